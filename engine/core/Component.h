@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class RectTransform;
+
+// Behaviour attached to a GameObject. Lifecycle guarantees:
+// - Awake runs once, when the component is created on an active object; for the components of a
+//   scene being loaded, after the whole scene is built, in creation order. A component on an
+//   inactive object gets Awake when the object is first activated.
+// - Start runs once, at the beginning of the first frame in which the component is active and
+//   enabled, before its first FixedUpdate and Update; all pending Starts run in creation order.
+// - FixedUpdate runs every 0.02 s of game time (zero or more times a frame), Update once a frame,
+//   then routines are resumed, then LateUpdate.
+// - OnDestroy runs at the end of the frame in which Destroy was called (or when its scene is
+//   unloaded), for components that had their Awake; the component is freed right after, its
+//   routines with it.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    RectTransform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Runs `routine` now up to its first wait; the frame loop resumes it from then on.
+    void StartCoroutine(Task routine);
+    void StopAllCoroutines();
+    std::size_t RunningCoroutineCount() const { return routines_.size() + startedWhileStepping_.size(); }
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    void StepCoroutines();
+
+    GameObject* gameObject_ = nullptr;
+    std::uint64_t creationOrder_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool stepping_ = false;
+    bool stopRequested_ = false;
+    std::vector<Task> routines_;
+    std::vector<Task> startedWhileStepping_;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+
+}  // namespace engine

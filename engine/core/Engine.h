@@ -1,0 +1,27 @@
+#pragma once
+
+namespace engine {
+
+// The frame loop, one Tick per frame, on the main thread:
+//  1. clocks advance (game time by timeScale; a long stall counts as at most kMaxDeltaTime)
+//  2. completions posted to the main thread run
+//  3. pending Start calls, in creation order
+//  4. FixedUpdate for every 0.02 s of game time that has passed
+//  5. Update; then routines are resumed; then tweens advance; then LateUpdate
+//  6. end of frame: destroyed objects are freed, then a requested scene load happens
+// Input events are delivered by the platform between frames.
+class Engine {
+public:
+    static constexpr double kMaxDeltaTime = 1.0 / 3.0;
+
+    static void Tick(double realDeltaSeconds);
+    static void Pause(bool paused);
+    static void Quit();
+    // Forgets every object, tween, pending completion and clock: a clean slate for tests.
+    static void Reset();
+
+private:
+    static inline double fixedAccumulator_ = 0;
+};
+
+}  // namespace engine

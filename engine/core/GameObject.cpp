@@ -1,0 +1,124 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Redraw.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string objectName, Scene* scene)
+    : name(std::move(objectName)), world_(world), scene_(scene), rectTransform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetParent(GameObject* parent) {
+    if (parent == parent_ || parent == this) {
+        return;
+    }
+    const bool wasActive = activeInHierarchy();
+    if (parent_) {
+        std::erase(parent_->children_, this);
+    } else {
+        world_.RemoveRoot(this);
+    }
+    parent_ = parent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+    } else {
+        world_.AddRoot(this);
+    }
+    PropagateActivation(wasActive);
+    Redraw::Request();
+}
+
+void GameObject::SetAsLastSibling() {
+    auto& siblings = parent_ ? parent_->children_ : world_.roots_;
+    std::erase(siblings, this);
+    siblings.push_back(this);
+    Redraw::Request();
+}
+
+int GameObject::SiblingIndex() const {
+    const auto& siblings = parent_ ? parent_->children_ : world_.roots_;
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* current = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (const GameObject* child : current->children_) {
+            if (child->name == part) {
+                next = child;
+                break;
+            }
+        }
+        if (!next) {
+            return nullptr;
+        }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(current);
+}
+
+std::string GameObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name : name;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* object = this; object; object = object->parent_) {
+        if (!object->activeSelf_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == activeSelf_) {
+        return;
+    }
+    const bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    PropagateActivation(wasActive);
+    Redraw::Request();
+}
+
+void GameObject::PropagateActivation(bool wasActive) {
+    const bool isActive = activeInHierarchy();
+    if (wasActive == isActive) {
+        return;
+    }
+    // Only the subtree below that follows this object's change is affected.
+    auto visit = [&](auto& self, GameObject& object) -> void {
+        if (&object != this && !object.activeSelf_) {
+            return;
+        }
+        for (auto& component : object.components_) {
+            if (isActive) {
+                world_.Activated(component.get());
+            } else {
+                world_.Deactivated(component.get());
+            }
+        }
+        for (GameObject* child : object.children_) {
+            self(self, *child);
+        }
+    };
+    visit(visit, *this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(component));
+    world_.Register(raw);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class Component;
+
+// Owns every live object and runs the lifecycle phases in creation order. Structural changes
+// (destruction, scene loads) wait for the end of the frame so no list changes while it is walked.
+class World {
+public:
+    static World& Current();
+
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+
+    Scene* activeScene() const { return activeScene_; }
+    Scene* persistentScene() { return &persistentScene_; }
+    void SetActiveScene(Scene* scene) { activeScene_ = scene; }
+
+    // While building, Awake is held back; EndBuild runs it for every held component in creation
+    // order.
+    void BeginBuild();
+    void EndBuild();
+    bool IsBuilding() const { return building_; }
+
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunRoutines();
+    void RunLateUpdate();
+    void FlushDestroyed();
+    void NotifyPause(bool paused);
+    void NotifyQuit();
+
+    // Destroys every object of `scene` now, OnDestroy first for all, then frees them.
+    void UnloadScene(const Scene* scene);
+    void Clear();
+
+    // Roots in sibling order: the order they are drawn in.
+    const std::vector<GameObject*>& RootObjects() const { return roots_; }
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    // The first live object with this name in creation order (active or not).
+    GameObject* FindObject(std::string_view name) const;
+    GameObject* FindPath(std::string_view path) const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void Register(Component* component);
+    void CallAwake(Component* component);
+    void Activated(Component* component);
+    void Deactivated(Component* component);
+    void AddRoot(GameObject* object);
+    void RemoveRoot(GameObject* object);
+    template <class Phase>
+    void ForEachLive(Phase phase, bool requireStarted);
+    void DestroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> heldAwake_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::uint64_t nextOrder_ = 1;
+    bool building_ = false;
+    Scene persistentScene_{-1, "DontDestroyOnLoad"};
+    Scene* activeScene_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/RectTransform.h"
+
+namespace engine {
+
+float CanvasScaler::Scale() {
+    const float sx = Application::ScreenWidth() / RectTransform::kCanvasWidth;
+    const float sy = Application::ScreenHeight() / RectTransform::kCanvasHeight;
+    const float scale = std::min(sx, sy);
+    return scale > 0 ? scale : 1;
+}
+
+Vec2 CanvasScaler::Offset() {
+    const float scale = Scale();
+    return {(Application::ScreenWidth() - RectTransform::kCanvasWidth * scale) / 2,
+            (Application::ScreenHeight() - RectTransform::kCanvasHeight * scale) / 2};
+}
+
+Vec2 CanvasScaler::ScreenToCanvas(Vec2 screen) { return (screen - Offset()) * (1 / Scale()); }
+
+Vec2 CanvasScaler::CanvasToScreen(Vec2 canvas) { return canvas * Scale() + Offset(); }
+
+}  // namespace engine

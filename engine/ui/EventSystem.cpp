@@ -1,0 +1,152 @@
+#include "engine/ui/EventSystem.h"
+
+#include <cmath>
+
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+namespace {
+
+template <class Handler>
+Handler* FindHandler(GameObject* object, GameObject** owner = nullptr) {
+    for (GameObject* o = object; o; o = o->parent()) {
+        for (const auto& component : o->components()) {
+            if (!component->isActiveAndEnabled() || component->IsDestroyPending()) {
+                continue;
+            }
+            if (auto* handler = dynamic_cast<Handler*>(component.get())) {
+                if (owner) {
+                    *owner = o;
+                }
+                return handler;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Visit(GameObject* object, Vec2 point, GameObject*& hit) {
+    if (!object->activeSelf() || object->IsDestroyPending()) {
+        return;
+    }
+    for (const auto& component : object->components()) {
+        if (auto* group = dynamic_cast<CanvasGroup*>(component.get());
+            group && group->enabled() && !group->blocksRaycasts()) {
+            return;
+        }
+    }
+    for (const auto& component : object->components()) {
+        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        if (graphic && graphic->enabled() && graphic->raycastTarget() &&
+            object->transform().ContainsCanvasPoint(point)) {
+            hit = object;
+            break;
+        }
+    }
+    for (GameObject* child : object->children()) {
+        Visit(child, point, hit);
+    }
+}
+
+}  // namespace
+
+GameObject* EventSystem::HitTest(const World& world, Vec2 canvasPoint) {
+    GameObject* hit = nullptr;
+    for (GameObject* root : world.RootObjects()) {
+        Visit(root, canvasPoint, hit);
+    }
+    return hit;
+}
+
+void EventSystem::PointerDown(Vec2 screenPosition) {
+    if (pressed_) {
+        PointerUp(data_.position);
+    }
+    pressed_ = true;
+    dragging_ = false;
+    data_ = {screenPosition, screenPosition, {}};
+    GameObject* hit = HitTest(World::Current(), CanvasScaler::ScreenToCanvas(screenPosition));
+    pressObject_ = hit;
+    dragObject_ = nullptr;
+    if (!hit) {
+        return;
+    }
+    if (auto* handler = FindHandler<IPointerDownHandler>(hit)) {
+        handler->OnPointerDown(data_);
+    }
+    GameObject* dragOwner = nullptr;
+    if (FindHandler<IDragHandler>(hit, &dragOwner) || FindHandler<IEndDragHandler>(hit, &dragOwner)) {
+        dragObject_ = dragOwner;
+    }
+}
+
+void EventSystem::PointerMove(Vec2 screenPosition) {
+    if (!pressed_) {
+        return;
+    }
+    data_.delta = screenPosition - data_.position;
+    data_.position = screenPosition;
+    GameObject* dragObject = dragObject_.get();
+    if (!dragObject) {
+        return;
+    }
+    if (!dragging_) {
+        const Vec2 moved = data_.position - data_.pressPosition;
+        if (std::hypot(moved.x, moved.y) < kDragThresholdPixels) {
+            return;
+        }
+        dragging_ = true;
+        if (auto* handler = FindHandler<IBeginDragHandler>(dragObject)) {
+            handler->OnBeginDrag(data_);
+        }
+    }
+    if (auto* handler = FindHandler<IDragHandler>(dragObject_.get())) {
+        handler->OnDrag(data_);
+    }
+}
+
+void EventSystem::PointerUp(Vec2 screenPosition) {
+    if (!pressed_) {
+        return;
+    }
+    if (screenPosition != data_.position) {
+        PointerMove(screenPosition);
+    }
+    pressed_ = false;
+    data_.delta = {};
+    GameObject* pressObject = pressObject_.get();
+    if (pressObject) {
+        if (auto* handler = FindHandler<IPointerUpHandler>(pressObject)) {
+            handler->OnPointerUp(data_);
+        }
+    }
+    if (dragging_) {
+        if (auto* handler = FindHandler<IEndDragHandler>(dragObject_.get())) {
+            handler->OnEndDrag(data_);
+        }
+    } else if (pressObject) {
+        // A click needs the release over the same handler that was pressed.
+        GameObject* upHit = HitTest(World::Current(), CanvasScaler::ScreenToCanvas(screenPosition));
+        auto* pressed = FindHandler<IPointerClickHandler>(pressObject);
+        if (pressed && upHit && FindHandler<IPointerClickHandler>(upHit) == pressed) {
+            pressed->OnPointerClick(data_);
+        }
+    }
+    dragging_ = false;
+    pressObject_ = nullptr;
+    dragObject_ = nullptr;
+}
+
+void EventSystem::Cancel() {
+    pressed_ = false;
+    dragging_ = false;
+    pressObject_ = nullptr;
+    dragObject_ = nullptr;
+}
+
+}  // namespace engine

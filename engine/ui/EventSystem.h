@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Ref.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+
+// Turns pointer input (screen pixels) into events on the objects under the pointer. The object
+// hit is the last-drawn active graphic with raycastTarget whose rectangle holds the point,
+// outside any canvas group that lets rays through; handlers are looked up from it towards the
+// root. A press that moves further than the drag threshold becomes a drag and no longer clicks.
+class EventSystem {
+public:
+    static constexpr float kDragThresholdPixels = 10;
+
+    static void PointerDown(Vec2 screenPosition);
+    static void PointerMove(Vec2 screenPosition);
+    static void PointerUp(Vec2 screenPosition);
+    static void Cancel();
+    static bool IsPressed() { return pressed_; }
+
+    // The topmost raycast target under a canvas point, or null.
+    static GameObject* HitTest(const World& world, Vec2 canvasPoint);
+
+private:
+    static inline bool pressed_ = false;
+    static inline bool dragging_ = false;
+    static inline PointerEventData data_;
+    static inline Ref<GameObject> pressObject_;
+    static inline Ref<GameObject> dragObject_;
+};
+
+}  // namespace engine
