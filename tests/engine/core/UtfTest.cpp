@@ -1,4 +1,4 @@
-#include "game/core/Utf.h"
+#include "engine/core/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 
-namespace game {
+namespace engine {
 namespace {
 
 std::string CodeUnits(std::u16string_view text) {
@@ -128,4 +128,4 @@ TEST_F(UtfTest, ReplacesUnpairedSurrogatesAndWarns) {
 }
 
 }  // namespace
-}  // namespace game
+}  // namespace engine
