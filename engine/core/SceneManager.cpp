@@ -17,6 +17,8 @@ void SceneManager::Register(int buildIndex, std::string name, Builder builder) {
 
 bool SceneManager::IsRegistered(int buildIndex) { return Registry().contains(buildIndex); }
 
+int SceneManager::FirstRegistered() { return Registry().empty() ? -1 : Registry().begin()->first; }
+
 void SceneManager::LoadScene(int buildIndex) {
     if (!IsRegistered(buildIndex)) {
         Log::Error("LoadScene: no scene with build index " + std::to_string(buildIndex));

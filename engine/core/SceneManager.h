@@ -22,6 +22,7 @@ public:
 
     static void Register(int buildIndex, std::string name, Builder builder);
     static bool IsRegistered(int buildIndex);
+    static int FirstRegistered();  // the lowest build index, or -1
     static void LoadScene(int buildIndex);
     // Loads at once; for the frame loop's end-of-frame step and for start-up.
     static void LoadSceneNow(int buildIndex);

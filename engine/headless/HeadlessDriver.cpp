@@ -1,0 +1,419 @@
+#include "engine/headless/HeadlessDriver.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Utf.h"
+#include "engine/core/World.h"
+#include "engine/headless/HeadlessHooks.h"
+#include "engine/headless/HeadlessOptions.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefsBackend.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream stream(line);
+    std::string word;
+    while (stream >> word) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::string StripComment(const std::string& line) {
+    std::string out = line.substr(0, line.find('#'));
+    while (!out.empty() && (out.back() == '\r' || out.back() == ' ' || out.back() == '\t')) {
+        out.pop_back();
+    }
+    return out;
+}
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+nlohmann::json ColorJson(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+// A live object named `name` with a button: the first shown one, else the first at all.
+GameObject* FindButtonObject(const std::string& name, std::string& why) {
+    GameObject* fallback = nullptr;
+    bool anyNamed = false;
+    for (const auto& object : World::Current().Objects()) {
+        if (object->name != name || object->IsDestroyPending()) {
+            continue;
+        }
+        anyNamed = true;
+        if (!object->GetComponent<Button>()) {
+            continue;
+        }
+        if (CanvasGroup::IsShown(*object)) {
+            return object.get();
+        }
+        if (!fallback) {
+            fallback = object.get();
+        }
+    }
+    if (!fallback) {
+        why = anyNamed ? "object " + name + " has no button" : "no live object named " + name;
+    }
+    return fallback;
+}
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+bool HeadlessDriver::Fail(const std::string& message) {
+    err_ << "error: line " << lineNumber_ << ": " << command_ << ": " << message << std::endl;
+    return false;
+}
+
+void HeadlessDriver::AdvanceFrames(long frames) {
+    for (long i = 0; i < frames && !quit_; ++i) {
+        Engine::Tick(kFrameSeconds);
+    }
+}
+
+int HeadlessDriver::Run(std::istream& script) {
+    std::string raw;
+    while (!quit_ && std::getline(script, raw)) {
+        ++lineNumber_;
+        const std::string line = StripComment(raw);
+        if (SplitWords(line).empty()) {
+            continue;
+        }
+        if (!Execute(line)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+bool HeadlessDriver::Execute(const std::string& line) {
+    const std::vector<std::string> words = SplitWords(line);
+    if (words.empty()) {
+        return true;
+    }
+    command_ = words[0];
+    const std::string& cmd = words[0];
+    auto needArgs = [&](std::size_t count) {
+        if (words.size() != count + 1) {
+            Fail("takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s"));
+            return false;
+        }
+        return true;
+    };
+
+    if (cmd == "load") {
+        int index = 0;
+        if (!needArgs(1)) {
+            return false;
+        }
+        if (!ParseNumber(words[1], index) || !SceneManager::IsRegistered(index)) {
+            return Fail("no scene with build index " + words[1]);
+        }
+        SceneManager::LoadScene(index);
+        AdvanceFrames(2);  // the load happens at the end of a frame; Start runs in the next
+        return true;
+    }
+    if (cmd == "tap") {
+        return needArgs(1) && Tap(words[1]);
+    }
+    if (cmd == "type") {
+        return needArgs(1) && Type(words[1]);
+    }
+    if (cmd == "drag") {
+        return needArgs(4) && Drag(words);
+    }
+    if (cmd == "wait") {
+        return needArgs(1) && Wait(words[1]);
+    }
+    if (cmd == "pause" || cmd == "resume") {
+        if (!needArgs(0)) {
+            return false;
+        }
+        Engine::Pause(cmd == "pause");
+        AdvanceFrames(1);
+        return true;
+    }
+    if (cmd == "quit") {
+        if (!needArgs(0)) {
+            return false;
+        }
+        Engine::Quit();
+        quit_ = true;
+        return true;
+    }
+    if (cmd == "pref-set") {
+        return PrefSet(words, line);
+    }
+    if (cmd == "pref-del") {
+        if (!needArgs(1)) {
+            return false;
+        }
+        PlayerPrefs::DeleteKey(words[1]);
+        return true;
+    }
+    if (cmd == "dump") {
+        if (!needArgs(0)) {
+            return false;
+        }
+        Dump();
+        return true;
+    }
+    if (cmd == "state") {
+        if (!needArgs(0)) {
+            return false;
+        }
+        State();
+        return true;
+    }
+    if (cmd == "prefs") {
+        if (!needArgs(0)) {
+            return false;
+        }
+        Prefs();
+        return true;
+    }
+    if (cmd == "log") {
+        if (!needArgs(0)) {
+            return false;
+        }
+        LogLines();
+        return true;
+    }
+    if (cmd == "screenshot") {
+        if (!needArgs(1)) {
+            return false;
+        }
+        if (!HeadlessHooks::screenshot) {
+            return Fail("screenshots are not available in this build");
+        }
+        if (!HeadlessHooks::screenshot(words[1])) {
+            return Fail("could not write " + words[1]);
+        }
+        return true;
+    }
+    return Fail("unknown command");
+}
+
+bool HeadlessDriver::Tap(const std::string& name) {
+    std::string why;
+    GameObject* object = FindButtonObject(name, why);
+    if (!object) {
+        return Fail(why);
+    }
+    if (!CanvasGroup::IsShown(*object)) {
+        return Fail(name + " is not shown");
+    }
+    Button* button = object->GetComponent<Button>();
+    if (!button->Press()) {
+        return Fail(name + " is not interactable");
+    }
+    AdvanceFrames(1);
+    return true;
+}
+
+bool HeadlessDriver::Type(const std::string& word) {
+    if (!HeadlessHooks::findKey) {
+        return Fail("this scene has no on-screen keyboard");
+    }
+    for (char16_t letter : Utf::ToUtf16(word)) {
+        const std::string shown = Utf::ToUtf8(std::u16string(1, letter));
+        GameObject* key = HeadlessHooks::findKey(letter);
+        if (!key) {
+            return Fail("no on-screen key for " + shown);
+        }
+        Button* button = key->GetComponent<Button>();
+        if (!button || !CanvasGroup::IsShown(*key)) {
+            return Fail("the key for " + shown + " is not shown");
+        }
+        if (!button->Press()) {
+            return Fail("the key for " + shown + " is not interactable");
+        }
+        AdvanceFrames(1);
+    }
+    return true;
+}
+
+bool HeadlessDriver::Drag(const std::vector<std::string>& words) {
+    float v[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!ParseNumber(words[i + 1], v[i]) || !std::isfinite(v[i])) {
+            return Fail("coordinates must be numbers, got " + words[i + 1]);
+        }
+    }
+    const Vec2 from = CanvasScaler::CanvasToScreen({v[0], v[1]});
+    const Vec2 to = CanvasScaler::CanvasToScreen({v[2], v[3]});
+    constexpr int kSteps = 10;
+    EventSystem::PointerDown(from);
+    AdvanceFrames(1);
+    for (int step = 1; step <= kSteps; ++step) {
+        EventSystem::PointerMove(from + (to - from) * (static_cast<float>(step) / kSteps));
+        AdvanceFrames(1);
+    }
+    EventSystem::PointerUp(to);
+    AdvanceFrames(1);
+    return true;
+}
+
+bool HeadlessDriver::Wait(const std::string& text) {
+    double seconds = 0;
+    if (!ParseNumber(text, seconds) || !std::isfinite(seconds) || seconds < 0 || seconds > 86400) {
+        return Fail("takes seconds from 0 to 86400, got " + text);
+    }
+    AdvanceFrames(std::lround(seconds / kFrameSeconds));
+    return true;
+}
+
+bool HeadlessDriver::PrefSet(const std::vector<std::string>& words, const std::string& line) {
+    if (words.size() < 4) {
+        return Fail("takes KEY int|float|string VALUE");
+    }
+    const std::string& key = words[1];
+    const std::string& type = words[2];
+    if (type == "int") {
+        std::int32_t value = 0;
+        if (words.size() != 4 || !ParseNumber(words[3], value)) {
+            return Fail("not a 32-bit integer: " + words[3]);
+        }
+        PlayerPrefs::SetInt(key, value);
+    } else if (type == "float") {
+        float value = 0;
+        if (words.size() != 4 || !ParseNumber(words[3], value)) {
+            return Fail("not a number: " + words[3]);
+        }
+        PlayerPrefs::SetFloat(key, value);
+    } else if (type == "string") {
+        // The value is the rest of the line after the type, spaces included.
+        std::size_t pos = line.find(type, line.find(key) + key.size());
+        pos = line.find_first_not_of(" \t", pos + type.size());
+        PlayerPrefs::SetString(key, pos == std::string::npos ? "" : line.substr(pos));
+    } else {
+        return Fail("type must be int, float or string, got " + type);
+    }
+    return true;
+}
+
+nlohmann::json HeadlessDriver::DumpObject(const GameObject& object) {
+    nlohmann::json entry;
+    entry["name"] = object.name;
+    entry["path"] = object.Path();
+    entry["active"] = object.activeInHierarchy();
+    entry["shown"] = CanvasGroup::IsShown(object);
+    const Button* button = object.GetComponent<Button>();
+    entry["interactable"] = button ? nlohmann::json(button->IsInteractable()) : nlohmann::json();
+    const Text* text = object.GetComponent<Text>();
+    entry["text"] = text ? nlohmann::json(Utf::ToUtf8(text->text())) : nlohmann::json();
+    const Image* image = object.GetComponent<Image>();
+    if (image) {
+        entry["colour"] = ColorJson(image->color());
+        entry["fill"] = image->fillAmount();
+    } else {
+        entry["colour"] = text ? ColorJson(text->color()) : nlohmann::json();
+        entry["fill"] = nlohmann::json();
+    }
+    if (HeadlessHooks::describeObject) {
+        HeadlessHooks::describeObject(object, entry);
+    }
+    return entry;
+}
+
+void HeadlessDriver::Dump() {
+    nlohmann::json objects = nlohmann::json::array();
+    for (const auto& object : World::Current().Objects()) {
+        if (!object->IsDestroyPending()) {
+            objects.push_back(DumpObject(*object));
+        }
+    }
+    out_ << nlohmann::json{{"objects", objects}}.dump() << std::endl;
+}
+
+void HeadlessDriver::State() {
+    nlohmann::json state;
+    state["scene"] = SceneManager::ActiveBuildIndex();
+    state["time"] = Time::time;
+    if (HeadlessHooks::state) {
+        HeadlessHooks::state(state);
+    }
+    out_ << state.dump() << std::endl;
+}
+
+void HeadlessDriver::Prefs() {
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const PrefEntry& entry : PlayerPrefs::Entries()) {
+        nlohmann::json value;
+        std::visit([&](const auto& v) { value = v; }, entry.value);
+        prefs[entry.key] = {{"type", PrefTypeName(entry.Type())}, {"value", value}};
+    }
+    out_ << nlohmann::json{{"prefs", prefs}}.dump() << std::endl;
+}
+
+void HeadlessDriver::LogLines() {
+    nlohmann::json lines = nlohmann::json::array();
+    for (const LogEntry& entry : Log::TakeCaptured()) {
+        lines.push_back({{"level", LogLevelName(entry.level)}, {"text", entry.text}});
+    }
+    out_ << nlohmann::json{{"log", lines}}.dump() << std::endl;
+}
+
+int HeadlessDriver::Main(const std::vector<std::string>& args) {
+    std::string error;
+    const std::optional<HeadlessOptions> options = HeadlessOptions::Parse(args, error);
+    if (!options) {
+        std::cerr << "tirvandel --headless: " << error << std::endl;
+        return 2;
+    }
+    Application::SetScreen(options->screenWidth, options->screenHeight, options->screenDpi);
+    Random::InitState(options->seed ? *options->seed : std::random_device{}());
+    PlayerPrefs::SetBackend(std::make_unique<SqlitePrefsBackend>(
+        options->prefsPath ? std::filesystem::path(*options->prefsPath) : PlayerPrefs::DefaultPath()));
+
+    std::ifstream file;
+    std::istream* script = &std::cin;
+    if (options->scriptPath) {
+        file.open(*options->scriptPath);
+        if (!file) {
+            std::cerr << "tirvandel --headless: cannot read script " << *options->scriptPath << std::endl;
+            return 2;
+        }
+        script = &file;
+    }
+
+    const int first = SceneManager::FirstRegistered();
+    if (first < 0) {
+        std::cerr << "tirvandel --headless: no scenes" << std::endl;
+        return 2;
+    }
+    SceneManager::LoadSceneNow(first);
+    HeadlessDriver driver(std::cout, std::cerr);
+    driver.AdvanceFrames(1);
+    const int status = driver.Run(*script);
+    Engine::Reset();
+    return status;
+}
+
+}  // namespace engine

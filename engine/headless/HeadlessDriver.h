@@ -1,0 +1,54 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class GameObject;
+
+// Plays the game from a script on a virtual clock: one command a line, `#` starts a comment.
+// Output is one JSON line per query command; the first failing command prints why (to the error
+// stream) and ends the run with status 1. See the README for the commands.
+class HeadlessDriver {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    HeadlessDriver(std::ostream& out, std::ostream& err);
+
+    // Runs every line; returns the exit status.
+    int Run(std::istream& script);
+    // Runs one line (already stripped of its comment). Returns false after reporting a failure.
+    bool Execute(const std::string& line);
+    bool QuitRequested() const { return quit_; }
+
+    void AdvanceFrames(long frames);
+
+    // The whole program: options, stores, the first scene, then the script.
+    static int Main(const std::vector<std::string>& args);
+
+    static nlohmann::json DumpObject(const GameObject& object);
+
+private:
+    bool Fail(const std::string& message);
+    bool Tap(const std::string& name);
+    bool Type(const std::string& word);
+    bool Drag(const std::vector<std::string>& words);
+    bool Wait(const std::string& seconds);
+    bool PrefSet(const std::vector<std::string>& words, const std::string& line);
+    void Dump();
+    void State();
+    void Prefs();
+    void LogLines();
+
+    std::ostream& out_;
+    std::ostream& err_;
+    int lineNumber_ = 0;
+    std::string command_;
+    bool quit_ = false;
+};
+
+}  // namespace engine

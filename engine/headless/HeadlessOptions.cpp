@@ -1,0 +1,94 @@
+#include "engine/headless/HeadlessOptions.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseScreen(const std::string& text, HeadlessOptions& options) {
+    // WxH@DPI
+    const auto x = text.find('x');
+    const auto at = text.find('@');
+    if (x == std::string::npos || at == std::string::npos || at < x) {
+        return false;
+    }
+    int w = 0, h = 0;
+    float dpi = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1, at - x - 1), h) ||
+        !ParseNumber(text.substr(at + 1), dpi)) {
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || dpi <= 0) {
+        return false;
+    }
+    options.screenWidth = w;
+    options.screenHeight = h;
+    options.screenDpi = dpi;
+    return true;
+}
+
+}  // namespace
+
+std::optional<HeadlessOptions> HeadlessOptions::Parse(const std::vector<std::string>& args,
+                                                      std::string& error) {
+    HeadlessOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--headless") {
+            continue;
+        }
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (arg == "--prefs") {
+            const std::string* v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            options.prefsPath = *v;
+        } else if (arg == "--seed") {
+            const std::string* v = value();
+            std::uint64_t seed = 0;
+            if (!v || !ParseNumber(*v, seed)) {
+                if (v) {
+                    error = "--seed takes a whole number, got " + *v;
+                }
+                return std::nullopt;
+            }
+            options.seed = seed;
+        } else if (arg == "--screen") {
+            const std::string* v = value();
+            if (!v || !ParseScreen(*v, options)) {
+                if (v) {
+                    error = "--screen takes WxH@DPI (for example 1080x2400@400), got " + *v;
+                }
+                return std::nullopt;
+            }
+        } else if (arg == "--script") {
+            const std::string* v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            options.scriptPath = *v;
+        } else {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace engine

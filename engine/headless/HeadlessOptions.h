@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Command-line options of `tirvandel --headless`.
+struct HeadlessOptions {
+    std::optional<std::string> prefsPath;  // default: the player's data folder
+    std::optional<std::uint64_t> seed;
+    int screenWidth = 1080;
+    int screenHeight = 2400;
+    float screenDpi = 400;
+    std::optional<std::string> scriptPath;  // default: standard input
+
+    // Parses everything after the program name; returns nullopt and sets `error` on bad input.
+    static std::optional<HeadlessOptions> Parse(const std::vector<std::string>& args, std::string& error);
+};
+
+}  // namespace engine
