@@ -118,3 +118,7 @@ private:
 };
 
 }  // namespace engine
+
+// Component's templates need GameObject and GameObject's need Component: each header includes
+// the other after its own class.
+#include "engine/core/Component.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/ui/PointerEvents.h"
@@ -11,6 +13,8 @@ namespace engine {
 class Button : public Component, public IPointerClickHandler {
 public:
     Event<> onClick;
+    // Wires a handler for the button's whole life (buttons own their handlers).
+    void AddListener(std::function<void()> handler) { (void)onClick.Subscribe(std::move(handler)); }
 
     bool interactable() const { return interactable_; }
     void SetInteractable(bool interactable);
