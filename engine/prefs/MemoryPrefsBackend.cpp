@@ -23,7 +23,9 @@ void MemoryPrefsBackend::Delete(std::string_view key) {
     }
 }
 
-void MemoryPrefsBackend::DeleteAll() { values.clear(); }
+void MemoryPrefsBackend::DeleteAll() {
+    values.clear();
+}
 
 std::vector<PrefEntry> MemoryPrefsBackend::Entries() const {
     std::vector<PrefEntry> entries;

@@ -20,7 +20,7 @@ namespace engine {
 // in its place. When the file cannot be used or replaced at all, the store logs an error and keeps
 // its values in memory for the rest of the run.
 class SqlitePrefsBackend : public PrefsBackend {
-public:
+  public:
     explicit SqlitePrefsBackend(std::filesystem::path path);
     ~SqlitePrefsBackend() override;
 
@@ -37,15 +37,14 @@ public:
     // False once the store has fallen back to memory.
     bool IsPersistent() const { return db != nullptr; }
 
-private:
+  private:
     enum class OpenOutcome { Ready, Unusable, Failed };
 
     void OpenOrRecover();
     OpenOutcome TryOpen(std::string& reason);
-    OpenOutcome Classify(int code, std::string& reason, std::string_view step);
     bool MoveAside(std::filesystem::path& movedTo, std::string& error);
     void Close();
-    void StepWrite(sqlite3_stmt* statement, std::string_view what);
+    void StepWrite(sqlite3_stmt* statement, std::string_view action, std::string_view key);
 
     std::filesystem::path path;
     sqlite3* db = nullptr;
