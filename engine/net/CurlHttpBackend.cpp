@@ -1,0 +1,269 @@
+#include "engine/net/CurlHttpBackend.h"
+
+#include <curl/curl.h>
+
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/BuildInfo.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kCancelled = "request cancelled: the HTTP backend shut down";
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+        if (code != CURLE_OK) {
+            Log::Error(std::string("curl_global_init failed: ") + curl_easy_strerror(code));
+        }
+    });
+}
+
+struct Transfer {
+    std::string url;
+    HttpBackend::Completion completion;
+    CURL* easy = nullptr;
+    std::string body;
+    std::size_t maxBodyBytes = 0;
+    bool bodyTooLarge = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) {
+            curl_easy_cleanup(easy);
+        }
+    }
+
+    void Finish(HttpResponse response) {
+        if (completion) {
+            auto done = std::move(completion);
+            completion = nullptr;
+            done(std::move(response));
+        }
+    }
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    if (transfer->body.size() + bytes > transfer->maxBodyBytes) {
+        transfer->bodyTooLarge = true;
+        return 0;  // makes curl stop with a write error
+    }
+    transfer->body.append(data, bytes);
+    return bytes;
+}
+
+}  // namespace
+
+class CurlHttpBackend::Worker {
+  public:
+    explicit Worker(Options options) : options_(options) {
+        InitCurlOnce();
+        multi_ = curl_multi_init();
+        if (!multi_) {
+            Log::Error("curl_multi_init failed: HTTP requests will fail");
+            return;
+        }
+        thread_ = std::thread([this] { Run(); });
+    }
+
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        if (multi_) {
+            curl_multi_wakeup(multi_);
+        }
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        // Without a worker (init failed) requests can still sit here.
+        CancelPending();
+        if (multi_) {
+            curl_multi_cleanup(multi_);
+        }
+    }
+
+    void Enqueue(std::unique_ptr<Transfer> transfer) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!stopping_ && multi_) {
+                pending_.push_back(std::move(transfer));
+            }
+        }
+        if (transfer) {
+            transfer->Finish(HttpResponse::ConnectionFailure(
+                multi_ ? kCancelled : "HTTP backend unavailable: curl_multi_init failed"));
+            return;
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+    void SetTimeouts(std::chrono::milliseconds connectTimeout,
+                     std::chrono::milliseconds totalTimeout) {
+        std::lock_guard lock(mutex_);
+        options_.connectTimeout = connectTimeout;
+        options_.totalTimeout = totalTimeout;
+    }
+
+  private:
+    void Run() {
+        for (;;) {
+            std::deque<std::unique_ptr<Transfer>> incoming;
+            Options options;
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) {
+                    break;
+                }
+                incoming.swap(pending_);
+                options = options_;
+            }
+            for (auto& transfer : incoming) {
+                Start(std::move(transfer), options);
+            }
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            CollectFinished();
+            // Wakes early for curl's own timers and for curl_multi_wakeup (new work, stop).
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+        for (auto& [easy, transfer] : active_) {
+            curl_multi_remove_handle(multi_, easy);
+            transfer->Finish(HttpResponse::ConnectionFailure(kCancelled));
+        }
+        active_.clear();
+    }
+
+    void Start(std::unique_ptr<Transfer> transfer, const Options& options) {
+        CURL* easy = curl_easy_init();
+        if (!easy) {
+            transfer->Finish(HttpResponse::ConnectionFailure("curl_easy_init failed"));
+            return;
+        }
+        transfer->easy = easy;
+        transfer->maxBodyBytes = options.maxBodyBytes;
+        static const std::string userAgent = std::string("Tirvandel/") + build::kVersion;
+
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // we are not the main thread
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(options.connectTimeout.count()));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+
+        const CURLcode urlCode = curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
+        if (urlCode != CURLE_OK) {
+            transfer->Finish(HttpResponse::ConnectionFailure(std::string("bad URL: ") +
+                                                             curl_easy_strerror(urlCode)));
+            return;
+        }
+        const CURLMcode addCode = curl_multi_add_handle(multi_, easy);
+        if (addCode != CURLM_OK) {
+            transfer->Finish(HttpResponse::ConnectionFailure(
+                std::string("curl_multi_add_handle failed: ") + curl_multi_strerror(addCode)));
+            return;
+        }
+        active_.emplace(easy, std::move(transfer));
+    }
+
+    void CollectFinished() {
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            CURL* easy = message->easy_handle;
+            const CURLcode code = message->data.result;
+            auto found = active_.find(easy);
+            if (found == active_.end()) {
+                continue;
+            }
+            std::unique_ptr<Transfer> transfer = std::move(found->second);
+            active_.erase(found);
+            curl_multi_remove_handle(multi_, easy);
+            transfer->Finish(Outcome(*transfer, code));
+        }
+    }
+
+    static HttpResponse Outcome(Transfer& transfer, CURLcode code) {
+        if (code != CURLE_OK) {
+            if (transfer.bodyTooLarge) {
+                return HttpResponse::ConnectionFailure("response body larger than " +
+                                                       std::to_string(transfer.maxBodyBytes) +
+                                                       " bytes");
+            }
+            std::string error = transfer.errorBuffer[0] != '\0'
+                                    ? std::string(transfer.errorBuffer)
+                                    : std::string(curl_easy_strerror(code));
+            return HttpResponse::ConnectionFailure(std::move(error));
+        }
+        long status = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status == 0) {
+            return HttpResponse::ConnectionFailure("no HTTP status received");
+        }
+        return HttpResponse::FromStatus(status, std::move(transfer.body));
+    }
+
+    void CancelPending() {
+        std::deque<std::unique_ptr<Transfer>> pending;
+        {
+            std::lock_guard lock(mutex_);
+            pending.swap(pending_);
+        }
+        for (auto& transfer : pending) {
+            transfer->Finish(HttpResponse::ConnectionFailure(kCancelled));
+        }
+    }
+
+    std::mutex mutex_;
+    Options options_;                                // guarded by mutex_
+    std::deque<std::unique_ptr<Transfer>> pending_;  // guarded by mutex_
+    bool stopping_ = false;                          // guarded by mutex_
+
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> active_;  // worker thread only
+};
+
+CurlHttpBackend::CurlHttpBackend() : CurlHttpBackend(Options{}) {}
+
+CurlHttpBackend::CurlHttpBackend(Options options) : worker_(std::make_unique<Worker>(options)) {}
+
+CurlHttpBackend::~CurlHttpBackend() = default;
+
+void CurlHttpBackend::Get(const std::string& url, Completion completion) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->url = url;
+    transfer->completion = std::move(completion);
+    worker_->Enqueue(std::move(transfer));
+}
+
+void CurlHttpBackend::SetTimeouts(std::chrono::milliseconds connectTimeout,
+                                  std::chrono::milliseconds totalTimeout) {
+    worker_->SetTimeouts(connectTimeout, totalTimeout);
+}
+
+}  // namespace engine
