@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "game/flow/ModeTraits.h"
+
+namespace game {
+
+class DataManager;
+class WordContainer;
+
+// The guess input of one mode, written once: letters from the keyboard into the current row,
+// backspace, the dictionary check, scoring, the next row, and the end of a puzzle. Derived adds
+// what its mode does differently:
+//   SetLevelComplete()  the win path, in the mode's order
+//   SetGameOver()       the loss path once no row is left
+//   BeforeCheck()       optional; runs first in CheckWord
+//   OnStarted()         optional; runs at the end of Start
+// Definitions are in InputManagerT.inl, instantiated by each mode's source file.
+template <class Mode, class Derived>
+class InputManagerT : public engine::Component {
+public:
+    using Traits = ModeTraits<Mode>;
+    using State = typename Traits::State;
+
+    static constexpr std::int32_t kWordLength = 5;
+    static constexpr double kNoticeSeconds = 2;
+
+    static inline engine::Ref<Derived> instance;
+    // After each accepted letter.
+    static inline engine::Event<> onLetterAdded;
+    // After each backspace handled in the Game state, whether or not a letter went.
+    static inline engine::Event<> onLetterRemoved;
+
+    // Set by the scene.
+    std::u16string textAsset;  // the accepted-words text
+    engine::Ref<engine::GameObject> popupUnMatchWindow;
+    std::vector<engine::Ref<WordContainer>> wordContainers;  // row 0 takes the first guess
+    engine::Ref<engine::Button> tryButton;
+    engine::Ref<typename Traits::KeyboardColorizer> keyboardColorizer;
+
+    std::int32_t currentWordContainerIndex = 0;
+    bool canAddLetter = true;
+    bool shouldReset = false;
+
+    // A new puzzle: first row, typing on, try button off, every row cleared.
+    void Initialize();
+    void GameStateChangedCallback(State state);
+    void keyPressedCallback(char16_t letter);
+    void BackspacePressedCallback();
+    void CheckWord();
+    void EnableTryButton();
+    void DisableTryButton();
+    // The row being typed; null once every row is used (after a loss).
+    WordContainer* GetCurrentWordContainer() const;
+    // Shows the not-a-word notice for 2 s of game time.
+    void UnMatchPopup();
+    // The guess occurs in the accepted-words text as a contiguous run of code units.
+    bool IsAcceptedWord(std::u16string_view guess);
+    bool HasStarted() const { return started_; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+    void BeforeCheck() {}
+    void OnStarted() {}
+
+    // Announces a state on the mode's state machine; logs and does nothing when it is absent.
+    void SetModeState(State state);
+    // The live DataManager, or null with a log line naming the step that needed it.
+    DataManager* Ledger(const char* step) const;
+
+private:
+    Derived& derived() { return static_cast<Derived&>(*this); }
+    engine::Task UnMatchNotice();
+    void BuildDictionary();
+
+    // Every 5-unit run of textAsset without a line break: exactly the runs a typed guess can be.
+    std::unordered_set<std::u16string> dictionary_;
+    bool dictionaryBuilt_ = false;
+    bool started_ = false;
+    engine::ScopedConnection keyPressed_;
+    engine::ScopedConnection stateChanged_;
+};
+
+}  // namespace game

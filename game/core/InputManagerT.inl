@@ -1,0 +1,253 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/Utf.h"
+#include "game/core/DataManager.h"
+#include "game/core/InputManagerT.h"
+#include "game/core/KeyboardColorizer.h"
+#include "game/core/KeyboardColorizerDaily.h"
+#include "game/core/KeyboardColorizerLevels.h"
+#include "game/core/KeyboardKey.h"
+#include "game/core/WordContainer.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameManagerDaily.h"
+#include "game/flow/GameManagerLevels.h"
+#include "game/flow/WordManager.h"
+#include "game/flow/WordManagerDaily.h"
+#include "game/flow/WordManagerLevels.h"
+
+namespace game {
+
+template <class Mode, class Derived>
+void InputManagerT<Mode, Derived>::Awake() {
+    engine::SingleInstance::Claim(instance, &derived());
+}
+
+template <class Mode, class Derived>
+void InputManagerT<Mode, Derived>::Start() {
+    Initialize();
+    keyPressed_ = KeyboardKey::onKeyPressed.Subscribe(
+        [this](char16_t letter) { keyPressedCallback(letter); });
+    stateChanged_ = Traits::GameManager::onGameStateChanged.Subscribe(
+        [this](State state) { GameStateChangedCallback(state); });
+    started_ = true;
+    derived().OnStarted();
+}
+
+template <class Mode, class Derived>
+void InputManagerT<Mode, Derived>::Initialize() {
+    currentWordContainerIndex = 0;
+    canAddLetter = true;
+    DisableTryButton();
+    for (const auto& row : wordContainers) {
+        if (row) {
+            row->Initialize();
+        }
+    }
+    shouldReset = false;
+}
+
+template <class Mode, class Derived>
+void InputManagerT<Mode, Derived>::GameStateChangedCallback(State state) {
+    switch (state) {
+        case State::Game:
+            if (shouldReset) {
+                Initialize();
+            }
+            break;
+        case State::LevelComplete:
+        case State::Gameover:
+            shouldReset = true;
+            break;
+        case State::Menu:
+        case State::Idle:
+            break;
+    }
+}
+
+template <class Mode, class Derived>
+void InputManagerT<Mode, Derived>::keyPressedCallback(char16_t letter) {
+    if (!canAddLetter) {
+        return;
+    }
+    WordContainer* row = GetCurrentWordContainer();
+    if (row == nullptr) {
+        engine::Log::Warning(std::string(Traits::kName) + " input: no current row for a letter");
+        return;
+    }
+    row->Add(letter);
+    if (row->IsComplete()) {
+        canAddLetter = false;
+        EnableTryButton();
+    }
+    onLetterAdded.Raise();
+}
+
+template <class Mode, class Derived>
+void InputManagerT<Mode, Derived>::BackspacePressedCallback() {
+    auto* stateMachine = Traits::GameManager::instance.get();
+    if (stateMachine == nullptr) {
+        engine::Log::Error(std::string(Traits::kName) +
+                           " input: no state machine; backspace ignored");
+        return;
+    }
+    if (stateMachine->gameState != State::Game) {
+        return;
+    }
+    WordContainer* row = GetCurrentWordContainer();
+    if (row != nullptr && row->RemoveLetter()) {
+        DisableTryButton();
+    }
+    canAddLetter = true;
+    onLetterRemoved.Raise();
+}
+
+template <class Mode, class Derived>
+void InputManagerT<Mode, Derived>::CheckWord() {
+    derived().BeforeCheck();
+    WordContainer* row = GetCurrentWordContainer();
+    if (row == nullptr) {
+        engine::Log::Warning(std::string(Traits::kName) + " input: no current row to check");
+        return;
+    }
+    auto* wordManager = Traits::WordManager::instance.get();
+    if (wordManager == nullptr) {
+        engine::Log::Error(std::string(Traits::kName) +
+                           " input: no secret-word source in the scene; the guess is not checked");
+        return;
+    }
+    const std::u16string guess = row->GetWord();
+    if (!IsAcceptedWord(guess)) {
+        UnMatchPopup();
+        // The row empties and the player types the guess again in the same row.
+        for (std::int32_t i = 0; i < kWordLength; ++i) {
+            row->RemoveLetter();
+            DisableTryButton();
+            canAddLetter = true;
+        }
+        return;
+    }
+    // A copy: the listeners of the win may choose another word.
+    const std::u16string secretWord = wordManager->secretWord;
+    row->Colorize(secretWord);
+    if (keyboardColorizer) {
+        keyboardColorizer->Colorize(secretWord, guess);
+    } else {
+        engine::Log::Warning(std::string(Traits::kName) +
+                             " input: no keyboard colourer; keys not coloured");
+    }
+    if (guess == secretWord) {
+        derived().SetLevelComplete();
+        return;
+    }
+    ++currentWordContainerIndex;
+    DisableTryButton();
+    if (static_cast<std::size_t>(currentWordContainerIndex) < wordContainers.size()) {
+        canAddLetter = true;
+        return;
+    }
+    derived().SetGameOver();
+}
+
+template <class Mode, class Derived>
+void InputManagerT<Mode, Derived>::EnableTryButton() {
+    if (tryButton) {
+        tryButton->SetInteractable(true);
+    }
+}
+
+template <class Mode, class Derived>
+void InputManagerT<Mode, Derived>::DisableTryButton() {
+    if (tryButton) {
+        tryButton->SetInteractable(false);
+    }
+}
+
+template <class Mode, class Derived>
+WordContainer* InputManagerT<Mode, Derived>::GetCurrentWordContainer() const {
+    if (currentWordContainerIndex < 0 ||
+        static_cast<std::size_t>(currentWordContainerIndex) >= wordContainers.size()) {
+        return nullptr;
+    }
+    return wordContainers[static_cast<std::size_t>(currentWordContainerIndex)].get();
+}
+
+template <class Mode, class Derived>
+void InputManagerT<Mode, Derived>::UnMatchPopup() {
+    StartCoroutine(UnMatchNotice());
+}
+
+template <class Mode, class Derived>
+engine::Task InputManagerT<Mode, Derived>::UnMatchNotice() {
+    if (!popupUnMatchWindow) {
+        engine::Log::Warning(std::string(Traits::kName) +
+                             " input: no not-a-word notice in the scene");
+        co_return;
+    }
+    popupUnMatchWindow->SetActive(true);
+    co_await engine::WaitForSeconds{kNoticeSeconds};
+    if (popupUnMatchWindow) {
+        popupUnMatchWindow->SetActive(false);
+    }
+}
+
+template <class Mode, class Derived>
+void InputManagerT<Mode, Derived>::BuildDictionary() {
+    dictionary_.clear();
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i <= textAsset.size(); ++i) {
+        const bool lineEnd =
+            i == textAsset.size() || textAsset[i] == u'\n' || textAsset[i] == u'\r';
+        if (!lineEnd) {
+            continue;
+        }
+        for (std::size_t at = runStart; at + kWordLength <= i; ++at) {
+            dictionary_.emplace(textAsset, at, kWordLength);
+        }
+        runStart = i + 1;
+    }
+    dictionaryBuilt_ = true;
+    if (dictionary_.empty()) {
+        engine::Log::Error(std::string(Traits::kName) +
+                           " input: the accepted-words text holds no five-letter word");
+    }
+}
+
+template <class Mode, class Derived>
+bool InputManagerT<Mode, Derived>::IsAcceptedWord(std::u16string_view guess) {
+    const bool typedShape = guess.size() == static_cast<std::size_t>(kWordLength) &&
+                            guess.find_first_of(u"\r\n") == std::u16string_view::npos;
+    if (!typedShape) {
+        // Not what a full row gives; the plain search answers by the same rule.
+        return std::u16string_view(textAsset).find(guess) != std::u16string_view::npos;
+    }
+    if (!dictionaryBuilt_) {
+        BuildDictionary();
+    }
+    return dictionary_.contains(std::u16string(guess));
+}
+
+template <class Mode, class Derived>
+void InputManagerT<Mode, Derived>::SetModeState(State state) {
+    auto* stateMachine = Traits::GameManager::instance.get();
+    if (stateMachine == nullptr) {
+        engine::Log::Error(std::string(Traits::kName) + " input: no state machine to enter " +
+                           GameStateName(static_cast<int>(state)));
+        return;
+    }
+    stateMachine->SetGameState(state);
+}
+
+template <class Mode, class Derived>
+DataManager* InputManagerT<Mode, Derived>::Ledger(const char* step) const {
+    DataManager* ledger = DataManager::instance.get();
+    if (ledger == nullptr) {
+        engine::Log::Error(std::string(Traits::kName) + " input: no DataManager for " + step);
+    }
+    return ledger;
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Event.h"
+
+namespace game {
+
+// Two steps of the levels win path belong to parts of the levels screen that plug in here: the
+// coin counter animation (RewardManager.CountCoins) and the level-select refresh
+// (LevelsManager.LevelSetter). They subscribe with a scoped connection; with nobody subscribed
+// the step does nothing.
+struct LevelsWinHooks {
+    static inline engine::Event<> countCoins;
+    static inline engine::Event<> levelSetter;
+};
+
+}  // namespace game

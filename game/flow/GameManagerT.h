@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/flow/ModeTraits.h"
+
+namespace game {
+
+// A mode's state machine, written once for the three modes. It holds the current state and
+// announces every change on the mode's own static event; the mode's other controllers listen to
+// that event only. Derived names the mode's tutorial panel (TutorialPanel) and may add to Play
+// (OnPlay).
+template <class Mode, class Derived>
+class GameManagerT : public engine::Component {
+public:
+    using Traits = ModeTraits<Mode>;
+    using State = typename Traits::State;
+
+    static inline engine::Ref<Derived> instance;
+    // Handlers run synchronously in subscription order: the mode's listeners subscribe when first
+    // activated, so the scene's creation order is the order they run in.
+    static inline engine::Event<State> onGameStateChanged;
+
+    State gameState = State::Menu;
+
+    // No check against the current state: the same state again raises the event again.
+    void SetGameState(State state);
+    void PlayButtonCallback();
+    void NextButtonCallback();
+    void BackButtonCallback();
+    bool IsGameState() const;
+    void ShowTutorial();
+
+protected:
+    void Awake() override;
+    // Both mode flags off, then the main menu's scene.
+    void ReturnToMainMenu();
+
+    // Hooks Derived may hide.
+    void OnCreated() {}
+    void OnPlay() {}
+
+private:
+    Derived& derived() { return static_cast<Derived&>(*this); }
+};
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/flow/ModeTraits.h"
+
+namespace game {
+
+// A mode's secret-word source, written once for the three modes. It publishes `secretWord` and
+// chooses the next one at the first Game after a finished puzzle. Derived supplies
+// SetNewSecretWord, may hide OnCreated, and says with kChooseBeforeListening whether its first
+// word is chosen before or after it starts listening.
+template <class Mode, class Derived>
+class WordManagerT : public engine::Component {
+public:
+    using Traits = ModeTraits<Mode>;
+    using State = typename Traits::State;
+
+    static inline engine::Ref<Derived> instance;
+
+    std::u16string secretWord;
+    bool shouldReset = false;
+
+    const std::u16string& GetSecretWord() const { return secretWord; }
+    void GameStateChangedCallback(State state);
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+    void OnCreated() {}
+
+private:
+    Derived& derived() { return static_cast<Derived&>(*this); }
+    void Listen();
+
+    engine::ScopedConnection stateChanged_;
+};
+
+}  // namespace game
