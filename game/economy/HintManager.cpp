@@ -1,0 +1,25 @@
+#include "game/economy/HintManager.h"
+
+namespace game {
+
+void HintManager::GameStateChangedCallback(GameState state) {
+    switch (state) {
+        case GameState::Menu:
+            letterHintGivenIndices.clear();
+            break;
+        case GameState::Game:
+            if (shouldReset) {
+                letterHintGivenIndices.clear();
+                shouldReset = false;
+            }
+            break;
+        case GameState::LevelComplete:
+        case GameState::Gameover:
+            shouldReset = true;
+            break;
+        case GameState::Idle:
+            break;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "game/economy/HintManagerLevels.h"
+
+#include "engine/core/Log.h"
+#include "game/core/DataManager.h"
+
+namespace game {
+
+bool HintManagerLevels::KeyboardHintBlocked() const {
+    if (!DataManager::instance) {
+        engine::Log::Error("HintManagerLevels: no DataManager to read the level from");
+        return true;
+    }
+    const auto level = DataManager::instance->level;
+    return level == 0 || level == 1;
+}
+
+}  // namespace game

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/core/DataManager.h"
+#include "tests/game/core/PuzzleFixture.h"
+
+namespace game {
+namespace {
+
+using engine::PlayerPrefs;
+
+class DataManagerTest : public testing::PuzzleTest {
+protected:
+    DataManager& Make() {
+        auto* manager = engine::World::Current().CreateObject("data")->AddComponent<DataManager>();
+        return *manager;
+    }
+    // What the store holds, in SaveData's order.
+    static std::vector<int> Saved() {
+        return {PlayerPrefs::GetInt("coins", -1), PlayerPrefs::GetInt("score", -1),
+                PlayerPrefs::GetInt("bestScore", -1), PlayerPrefs::GetInt("level", -1)};
+    }
+};
+
+TEST_F(DataManagerTest, FirstStartGivesAHundredCoinsAndZeros) {
+    DataManager& data = Make();
+    EXPECT_EQ(DataManager::instance.get(), &data);
+    EXPECT_EQ(data.GetCoins(), 100);
+    EXPECT_EQ(data.GetScore(), 0);
+    EXPECT_EQ(data.GetBestScore(), 0);
+    EXPECT_EQ(data.GetLevel(), 0);
+    EXPECT_FALSE(PlayerPrefs::HasKey("coins")) << "loading writes nothing";
+}
+
+TEST_F(DataManagerTest, LoadsWhatTheStoreHolds) {
+    PlayerPrefs::SetInt("coins", 7);
+    PlayerPrefs::SetInt("score", 3);
+    PlayerPrefs::SetInt("bestScore", 12);
+    PlayerPrefs::SetInt("level", 143);
+    DataManager& data = Make();
+    EXPECT_EQ((std::vector<int>{data.coins, data.score, data.bestScore, data.level}),
+              (std::vector<int>{7, 3, 12, 143}));
+}
+
+TEST_F(DataManagerTest, EveryChangeIsSavedAtOnce) {
+    DataManager& data = Make();
+    int coinEvents = 0;
+    engine::ScopedConnection listener =
+        DataManager::onCoinsUpdated.Subscribe([&] { ++coinEvents; });
+
+    data.AddCoins(15);
+    EXPECT_EQ(Saved(), (std::vector<int>{115, 0, 0, 0}));
+    data.IncreaseScore(4);
+    EXPECT_EQ(Saved(), (std::vector<int>{115, 4, 4, 0}));
+    data.increaseLevel();
+    EXPECT_EQ(Saved(), (std::vector<int>{115, 4, 4, 1}));
+    data.ResetScore();
+    EXPECT_EQ(Saved(), (std::vector<int>{115, 0, 4, 1}));
+    data.RemoveCoins(15);
+    EXPECT_EQ(Saved(), (std::vector<int>{100, 0, 4, 1}));
+    EXPECT_EQ(coinEvents, 2) << "only coin changes are announced";
+}
+
+TEST_F(DataManagerTest, RemovingMoreCoinsThanHeldStopsAtZeroAndStillAnnounces) {
+    PlayerPrefs::SetInt("coins", 20);
+    DataManager& data = Make();
+    int coinEvents = 0;
+    engine::ScopedConnection listener =
+        DataManager::onCoinsUpdated.Subscribe([&] { ++coinEvents; });
+    data.RemoveCoins(30);
+    EXPECT_EQ(data.coins, 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 0);
+    EXPECT_EQ(coinEvents, 1);
+}
+
+TEST_F(DataManagerTest, BestScoreFollowsOnlyWhenPassed) {
+    PlayerPrefs::SetInt("score", 3);
+    PlayerPrefs::SetInt("bestScore", 10);
+    DataManager& data = Make();
+    data.IncreaseScore(4);
+    EXPECT_EQ(data.score, 7);
+    EXPECT_EQ(data.bestScore, 10);
+    data.IncreaseScore(4);
+    EXPECT_EQ(data.score, 11);
+    EXPECT_EQ(data.bestScore, 11);
+    data.ResetScore();
+    EXPECT_EQ(data.score, 0);
+    EXPECT_EQ(data.bestScore, 11);
+}
+
+TEST_F(DataManagerTest, SecondManagerRemovesItselfAndTheNextSceneStartsFromTheSavedValues) {
+    engine::SceneManager::Register(90, "data", [](engine::World& world) {
+        world.CreateObject("data")->AddComponent<DataManager>();
+        world.CreateObject("duplicate")->AddComponent<DataManager>();
+    });
+    engine::SceneManager::LoadSceneNow(90);
+    Frame();
+    engine::Ref<DataManager> first = DataManager::instance;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->gameObject().name, "data");
+    EXPECT_EQ(engine::World::Current().FindObject("duplicate"), nullptr);
+    first->AddCoins(5);
+
+    engine::SceneManager::LoadScene(90);
+    Frame();
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(DataManager::instance);
+    EXPECT_EQ(DataManager::instance->coins, 105);
+}
+
+}  // namespace
+}  // namespace game
