@@ -132,8 +132,7 @@ TEST_F(SettingsTest, StartAppliesWhatIsSavedAndWritesNothing) {
 }
 
 TEST_F(SettingsTest, EachToggleFlipsItsSettingAndSavesBoth) {
-    PlayerPrefs::SetInt("sounds", 2);  // counts as off
-    PlayerPrefs::SetInt("haptics", 0);
+    PlayerPrefs::SetInt("sounds", 2);  // counts as off; "haptics" was never written
     Build();
     settings->SoundsButtonCallback();
     EXPECT_TRUE(settings->soundsState);
@@ -141,11 +140,19 @@ TEST_F(SettingsTest, EachToggleFlipsItsSettingAndSavesBoth) {
     EXPECT_FLOAT_EQ(ClickVolume(), 0.9f);
     EXPECT_EQ(SpriteOf(settings->soundsImage), "sound-on");
     EXPECT_EQ(Stored("sounds"), 1);
-    EXPECT_EQ(Stored("haptics"), 0);  // rewritten with the music's current state
+    EXPECT_EQ(Stored("haptics"), 1);  // written too, with the music's current state
+    EXPECT_TRUE(MusicOn());
+
+    // The music toggle likewise rewrites "sounds".
+    PlayerPrefs::DeleteKey("sounds");
+    settings->HapticsButtonCallback();
+    EXPECT_EQ(Stored("sounds"), 1);
+    EXPECT_EQ(Stored("haptics"), 0);
     EXPECT_FALSE(MusicOn());
+    EXPECT_EQ(SpriteOf(settings->hapticsImage), "music-off");
 
     (void)engine::Audio::TakePlayed();
-    settings->HapticsButtonCallback();
+    settings->HapticsButtonCallback();  // on again: the music restarts
     EXPECT_TRUE(MusicOn());
     EXPECT_EQ(SpriteOf(settings->hapticsImage), "music-on");
     EXPECT_EQ(Stored("haptics"), 1);
