@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace scenes {
+
+// Where the game's files live: the folder named by TIRVANDEL_ASSETS, else the assets folder of
+// the source tree the game was built from.
+class AssetFiles {
+public:
+    static std::filesystem::path Root();
+    static std::filesystem::path PathOf(std::string_view relativePath);
+    // The file's text as UTF-16; a missing or unreadable file logs an error and gives nothing.
+    static std::optional<std::u16string> ReadText(std::string_view relativePath);
+    // As ReadText, an empty text when the file cannot be read (a scene still builds without it).
+    static std::u16string ReadTextOrEmpty(std::string_view relativePath);
+};
+
+}  // namespace scenes

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "scenes/UiBuilder.h"
+
+namespace game {
+class KeyboardKey;
+class WordContainer;
+}  // namespace game
+
+namespace scenes {
+
+// The guess board of a mode's game panel and its keyboard.
+struct Board {
+    std::vector<game::WordContainer*> wordContainers;  // row 0 takes the first guess
+    engine::GameObject* keyboard = nullptr;            // root of the keys
+    std::vector<game::KeyboardKey*> keys;              // in layout order
+    engine::Button* tryButton = nullptr;
+    engine::Button* backspaceButton = nullptr;  // named BackspacePressedCallback
+};
+
+// Six rows of five tiles, tile 0 on the right since Persian reads right to left, and the
+// standard Persian keyboard: 33 letter keys with alef-madda, plus the try and backspace buttons.
+class BoardBuilder {
+public:
+    static constexpr int kRows = 6;
+    static constexpr int kTiles = 5;
+    // Top of the board and of the keyboard in the game panel.
+    static constexpr float kBoardTop = 170;
+    static constexpr float kKeyboardTop = 1240;
+
+    // The key rows, right to left as they stand on screen.
+    static const std::array<std::u16string, 3>& KeyRows();
+
+    static Board Build(UiBuilder& ui, engine::GameObject* gamePanel);
+};
+
+}  // namespace scenes

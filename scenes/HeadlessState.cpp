@@ -1,0 +1,187 @@
+#include "scenes/HeadlessState.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Utf.h"
+#include "engine/core/World.h"
+#include "engine/headless/HeadlessHooks.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/Data.h"
+#include "game/core/DataManager.h"
+#include "game/core/InputManager.h"
+#include "game/core/InputManagerDaily.h"
+#include "game/core/InputManagerLevels.h"
+#include "game/core/KeyboardColorizer.h"
+#include "game/core/KeyboardColorizerDaily.h"
+#include "game/core/KeyboardColorizerLevels.h"
+#include "game/core/KeyboardKey.h"
+#include "game/core/LetterContainer.h"
+#include "game/core/Validity.h"
+#include "game/core/WordContainer.h"
+#include "game/economy/HintManager.h"
+#include "game/economy/HintManagerDaily.h"
+#include "game/economy/HintManagerLevels.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameManagerDaily.h"
+#include "game/flow/GameManagerLevels.h"
+#include "game/flow/GameState.h"
+#include "game/flow/WordManager.h"
+#include "game/flow/WordManagerDaily.h"
+#include "game/flow/WordManagerLevels.h"
+
+namespace scenes {
+
+namespace {
+
+using nlohmann::json;
+
+json ColourJson(engine::Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+std::string Utf8(std::u16string_view text) {
+    return engine::Utf::ToUtf8(text);
+}
+
+json TileJson(const game::LetterContainer* tile) {
+    if (tile == nullptr) {
+        return nullptr;
+    }
+    json entry;
+    entry["letter"] = tile->letter ? Utf8(tile->letter->text()) : "";
+    entry["colour"] =
+        tile->letterContainer ? ColourJson(tile->letterContainer->color()) : json(nullptr);
+    entry["letterColour"] = tile->letter ? ColourJson(tile->letter->color()) : json(nullptr);
+    return entry;
+}
+
+json RowJson(const game::WordContainer* row) {
+    if (row == nullptr) {
+        return nullptr;
+    }
+    json tiles = json::array();
+    for (const auto& tile : row->letterContainers) {
+        tiles.push_back(TileJson(tile.get()));
+    }
+    return {{"currentLetterIndex", row->currentLetterIndex}, {"tiles", tiles}};
+}
+
+json KeyJson(const game::KeyboardKey& key) {
+    const bool labelled = key.letterText && !key.letterText->text().empty();
+    return {{"letter", labelled ? Utf8(key.letterText->text().substr(0, 1)) : ""},
+            {"validity", game::ValidityName(key.validity)}};
+}
+
+json ShouldReset(const auto& slot) {
+    return slot ? json(slot->shouldReset) : json(nullptr);
+}
+
+// The live mode's puzzle; false when this mode's state machine is not in the scene.
+template <class Mode>
+bool FillMode(json& state) {
+    using Traits = game::ModeTraits<Mode>;
+    const auto* gm = Traits::GameManager::instance.get();
+    if (gm == nullptr) {
+        return false;
+    }
+    state["mode"] = Traits::kName;
+    state["gameState"] = game::GameStateName(static_cast<int>(gm->gameState));
+
+    const auto* words = Traits::WordManager::instance.get();
+    state["secretWord"] = words ? json(Utf8(words->secretWord)) : json(nullptr);
+
+    const auto* input = Traits::InputManager::instance.get();
+    json rows = json::array();
+    if (input != nullptr) {
+        state["currentWordContainerIndex"] = input->currentWordContainerIndex;
+        state["canAddLetter"] = input->canAddLetter;
+        for (const auto& row : input->wordContainers) {
+            rows.push_back(RowJson(row.get()));
+        }
+    } else {
+        state["currentWordContainerIndex"] = nullptr;
+        state["canAddLetter"] = nullptr;
+    }
+    state["rows"] = rows;
+
+    const auto* colourer = Traits::KeyboardColorizer::instance.get();
+    json keys = json::array();
+    if (colourer != nullptr) {
+        for (const auto& key : colourer->keys) {
+            if (key) {
+                keys.push_back(KeyJson(*key));
+            }
+        }
+    }
+    state["keys"] = keys;
+
+    const auto* hints = Traits::HintManager::instance.get();
+    state["letterHintGivenIndices"] = hints ? json(hints->letterHintGivenIndices) : json(nullptr);
+    state["shouldReset"] = {
+        {"input", ShouldReset(Traits::InputManager::instance)},
+        {"keyboard", ShouldReset(Traits::KeyboardColorizer::instance)},
+        {"words", ShouldReset(Traits::WordManager::instance)},
+        {"hints", ShouldReset(Traits::HintManager::instance)},
+    };
+    return true;
+}
+
+}  // namespace
+
+void HeadlessState::Install() {
+    engine::HeadlessHooks::state = &HeadlessState::Fill;
+    engine::HeadlessHooks::describeObject = &HeadlessState::Describe;
+    engine::HeadlessHooks::findKey = &HeadlessState::FindKey;
+}
+
+void HeadlessState::Fill(json& state) {
+    if (!FillMode<game::RecordMode>(state) && !FillMode<game::LevelsMode>(state) &&
+        !FillMode<game::DailyMode>(state)) {
+        state["mode"] = nullptr;
+    }
+    if (const auto* data = game::DataManager::instance.get()) {
+        state["dataManager"] = {{"coins", data->coins},
+                                {"score", data->score},
+                                {"bestScore", data->bestScore},
+                                {"level", data->level}};
+    } else {
+        state["dataManager"] = nullptr;
+    }
+    state["data"] = {
+        {"isInLevels", game::Data::isInLevels},
+        {"isInDaily", game::Data::isInDaily},
+        {"isFetchingOkay", game::Data::isFetchingOkay},
+        {"isUpdateAvailable", game::Data::isUpdateAvailable},
+        {"soundOff", game::Data::soundOff},
+        {"dailyWord", Utf8(game::Data::dailyWord)},
+    };
+}
+
+void HeadlessState::Describe(const engine::GameObject& object, json& entry) {
+    if (const auto* key = object.GetComponent<game::KeyboardKey>()) {
+        entry["validity"] = game::ValidityName(key->validity);
+    }
+}
+
+engine::GameObject* HeadlessState::FindKey(char16_t letter) {
+    engine::World& world = engine::World::Current();
+    engine::GameObject* fallback = nullptr;
+    for (const auto& object : world.Objects()) {
+        if (object->IsDestroyPending() || object->scene() != world.activeScene()) {
+            continue;
+        }
+        const auto* key = object->GetComponent<game::KeyboardKey>();
+        if (key == nullptr || !key->letterText || key->letterText->text().empty() ||
+            key->letterText->text().front() != letter) {
+            continue;
+        }
+        if (engine::CanvasGroup::IsShown(*object)) {
+            return object.get();
+        }
+        if (fallback == nullptr) {
+            fallback = object.get();
+        }
+    }
+    return fallback;
+}
+
+}  // namespace scenes

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace scenes {
+
+// Every Persian text of the screens, in logical order, unshaped; the builders shape them when
+// they set a label. Kept in one place so they can be read and corrected together.
+class Texts {
+public:
+    // Main menu
+    static const std::u16string title;
+    static const std::u16string recordMode;
+    static const std::u16string levelsMode;
+    static const std::u16string dailyMode;
+    static const std::u16string shop;
+    static const std::u16string settings;
+    static const std::u16string help;
+    static const std::u16string coins;
+    static const std::u16string score;
+    static const std::u16string bestScore;
+    static const std::u16string lockedRecord;
+    static const std::u16string dailyTime;
+    static const std::u16string netError;
+    static const std::u16string retry;
+    static const std::u16string fetchError;
+    static const std::u16string alreadyPlayed;
+    static const std::u16string toLevels;
+    static const std::u16string toDaily;
+    static const std::u16string tutorialTitle;
+    static const std::u16string tutorialBody;
+
+    // Settings
+    static const std::u16string sound;
+    static const std::u16string music;
+    static const std::u16string normalColours;
+    static const std::u16string alternativeColours;
+    static const std::u16string close;
+
+    // Game screen
+    static const std::u16string tryWord;
+    static const std::u16string back;
+    static const std::u16string notAccepted;
+    static const std::u16string letterHint;
+    static const std::u16string keyboardHint;
+
+    // End of a puzzle
+    static const std::u16string levelComplete;
+    static const std::u16string secretWordWas;
+    static const std::u16string next;
+    static const std::u16string gameover;
+    static const std::u16string playAgain;
+    static const std::u16string give5Coins;
+    static const std::u16string toMainMenu;
+
+    // Hint popups
+    static const std::u16string letterHintExplained;
+    static const std::u16string keyboardHintExplained;
+    static const std::u16string ok;
+    static const std::u16string notEnoughCoins;
+    static const std::u16string toShop;
+    static const std::u16string shopSoon;
+    static const std::u16string allHints;
+
+    // Level select
+    static const std::u16string levelSelect;
+    static const std::u16string previousPage;
+    static const std::u16string nextPage;
+    static const std::array<std::u16string, 9> pageCaptions;
+};
+
+}  // namespace scenes
