@@ -1,0 +1,70 @@
+#include "engine/platform/KeyboardInput.h"
+
+#include <string>
+
+#include "engine/core/Utf.h"
+#include "engine/platform/KeyboardBindings.h"
+#include "engine/platform/PersianKeyLayout.h"
+
+namespace engine {
+
+namespace {
+
+bool IsArabicBlock(char16_t ch) {
+    return (ch >= 0x0600 && ch <= 0x06FF) || (ch >= 0xFB50 && ch <= 0xFDFF) ||
+           (ch >= 0xFE70 && ch <= 0xFEFF);
+}
+
+bool Call(const std::function<bool()>& binding) {
+    return binding && binding();
+}
+
+bool Press(char16_t letter) {
+    return letter != 0 && KeyboardBindings::pressLetter && KeyboardBindings::pressLetter(letter);
+}
+
+}  // namespace
+
+bool KeyboardInput::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN) {
+        const SDL_Keysym& key = event.key.keysym;
+        lastScancode_ = SDL_SCANCODE_UNKNOWN;
+        if (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) {
+            return false;  // shortcuts of the system, not typing
+        }
+        switch (key.sym) {
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                return Call(KeyboardBindings::submit);
+            case SDLK_BACKSPACE:
+                return Call(KeyboardBindings::erase);
+            default:
+                lastScancode_ = key.scancode;
+                lastShift_ = (key.mod & KMOD_SHIFT) != 0;
+                return false;
+        }
+    }
+    if (event.type == SDL_TEXTINPUT) {
+        const bool taken = HandleText(event.text.text);
+        lastScancode_ = SDL_SCANCODE_UNKNOWN;
+        return taken;
+    }
+    return false;
+}
+
+bool KeyboardInput::HandleText(const char* utf8) {
+    bool taken = false;
+    for (char16_t ch : Utf::ToUtf16(utf8)) {
+        if (IsArabicBlock(ch)) {
+            taken |= Press(PersianKeyLayout::FromTyped(ch));
+        } else if (ch > u' ' && lastScancode_ != SDL_SCANCODE_UNKNOWN) {
+            // Only the first character can be told from its key; an input method's longer text
+            // has no key position.
+            taken |= Press(PersianKeyLayout::FromLatin(lastScancode_, lastShift_));
+            lastScancode_ = SDL_SCANCODE_UNKNOWN;
+        }
+    }
+    return taken;
+}
+
+}  // namespace engine

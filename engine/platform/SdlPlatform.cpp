@@ -1,0 +1,292 @@
+#include "engine/platform/SdlPlatform.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Redraw.h"
+#include "engine/core/World.h"
+#include "engine/platform/SdlMixerAudioBackend.h"
+#include "engine/platform/UiRenderer.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+namespace {
+
+bool AnyRoutineRunning() {
+    for (const auto& object : World::Current().Objects()) {
+        for (const auto& component : object->components()) {
+            if (component->RunningCoroutineCount() > 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() = default;
+
+SdlPlatform::~SdlPlatform() {
+    if (ownsAudio_) {
+        Audio::SetBackend(nullptr);
+    }
+    ui_.reset();
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    Application::SetUrlOpener(nullptr);
+    if (imageInit_) {
+        IMG_Quit();
+    }
+    if (videoInit_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+bool SdlPlatform::Open(const Options& options) {
+    if (window_) {
+        Log::Error("SdlPlatform: the window is already open");
+        return false;
+    }
+    options_ = options;
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    // Touches are read as touches; the mouse copies SDL makes of them are ignored below.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("SdlPlatform: no display: ") + SDL_GetError());
+        return false;
+    }
+    videoInit_ = true;
+    imageInit_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::Error(std::string("SdlPlatform: cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) {
+        Log::Warning(std::string("SdlPlatform: no accelerated renderer, drawing in software: ") +
+                     SDL_GetError());
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        Log::Error(std::string("SdlPlatform: no renderer: ") + SDL_GetError());
+        return false;
+    }
+    ui_ = std::make_unique<UiRenderer>(renderer_);
+    ui_->SetColors(options.letterbox, options.canvas);
+    UpdateScreenSize();
+    Application::SetUrlOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) {
+            Log::Warning("SdlPlatform: cannot open " + url + ": " + SDL_GetError());
+        }
+    });
+    if (options.audio) {
+        Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
+        ownsAudio_ = true;
+    }
+    Redraw::Request();
+    lastTick_ = SDL_GetPerformanceCounter();
+    running_ = true;
+    return true;
+}
+
+int SdlPlatform::Run() {
+    if (!ui_) {
+        Log::Error("SdlPlatform: Run without an open window");
+        return 1;
+    }
+    while (Step()) {
+    }
+    return 0;
+}
+
+bool SdlPlatform::IsBusy() const {
+    return drewLastFrame_ || Redraw::IsRequested() || TweenManager::ActiveCount() > 0 ||
+           EventSystem::IsPressed() || AnyRoutineRunning();
+}
+
+bool SdlPlatform::Step() {
+    if (!ui_ || !running_) {
+        return false;
+    }
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const double frameSeconds = 1.0 / kFramesPerSecond;
+    auto secondsSinceTick = [&] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - lastTick_) / frequency;
+    };
+
+    // Sleep until the next frame is due, or for the idle period when nothing moves; any event
+    // wakes it early.
+    const bool busy = !Application::IsPaused() && IsBusy();
+    const double wait = (busy ? frameSeconds : kIdleWakeMilliseconds / 1000.0) - secondsSinceTick();
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, std::max(0, static_cast<int>(wait * 1000)))) {
+        HandleEvent(event);
+    }
+    while (running_ && SDL_PollEvent(&event)) {
+        HandleEvent(event);
+    }
+    if (!running_ || Application::QuitRequested()) {
+        running_ = false;
+        return false;
+    }
+    if (Application::IsPaused()) {
+        return true;
+    }
+    const double elapsed = secondsSinceTick();
+    if (elapsed + 0.001 < frameSeconds) {
+        return true;  // input arrived early; its redraw waits for the frame
+    }
+    lastTick_ = SDL_GetPerformanceCounter();
+    Engine::Tick(elapsed);
+    drewLastFrame_ = Redraw::Take();
+    if (drewLastFrame_) {
+        ui_->Draw(World::Current());
+        SDL_RenderPresent(renderer_);
+    }
+    if (Application::QuitRequested()) {
+        running_ = false;
+    }
+    return running_;
+}
+
+void SdlPlatform::UpdateScreenSize() {
+    int pixelsW = 0, pixelsH = 0, windowW = 0, windowH = 0;
+    SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0 ||
+        dpi <= 0) {
+        dpi = 96;
+    }
+    const float density = windowW > 0 ? static_cast<float>(pixelsW) / windowW : 1;
+    Application::SetScreen(pixelsW, pixelsH, dpi * density);
+    Redraw::Request();
+}
+
+Vec2 SdlPlatform::ToScreen(float windowX, float windowY) const {
+    int pixelsW = 0, pixelsH = 0, windowW = 0, windowH = 0;
+    SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    const float sx = windowW > 0 ? static_cast<float>(pixelsW) / windowW : 1;
+    const float sy = windowH > 0 ? static_cast<float>(pixelsH) / windowH : 1;
+    return {windowX * sx, pixelsH - windowY * sy};
+}
+
+void SdlPlatform::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            Engine::Quit();
+            running_ = false;
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Engine::Pause(true);
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Engine::Pause(false);
+            Redraw::Request();
+            return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The textures are gone with the device; make them again.
+            ui_ = std::make_unique<UiRenderer>(renderer_);
+            ui_->SetColors(options_.letterbox, options_.canvas);
+            Redraw::Request();
+            return;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateScreenSize();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    Redraw::Request();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    Engine::Pause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    Engine::Pause(false);
+                    Redraw::Request();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (EventSystem::IsPressed()) {
+                        EventSystem::Cancel();
+                    }
+                    mouseDown_ = fingerDown_ = false;
+                    break;
+                default:
+                    break;
+            }
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+                !fingerDown_) {
+                mouseDown_ = true;
+                EventSystem::PointerDown(ToScreen(event.button.x, event.button.y));
+            }
+            return;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+                EventSystem::PointerMove(ToScreen(event.motion.x, event.motion.y));
+            }
+            return;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+                mouseDown_) {
+                mouseDown_ = false;
+                EventSystem::PointerUp(ToScreen(event.button.x, event.button.y));
+            }
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || mouseDown_) {
+                return;
+            }
+            int pixelsW = 0, pixelsH = 0;
+            SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
+            const Vec2 at{event.tfinger.x * pixelsW, (1 - event.tfinger.y) * pixelsH};
+            // One finger drives the pointer; others are ignored until it lifts.
+            if (event.type == SDL_FINGERDOWN && !fingerDown_) {
+                fingerDown_ = true;
+                finger_ = event.tfinger.fingerId;
+                EventSystem::PointerDown(at);
+            } else if (fingerDown_ && event.tfinger.fingerId == finger_) {
+                if (event.type == SDL_FINGERMOTION) {
+                    EventSystem::PointerMove(at);
+                } else if (event.type == SDL_FINGERUP) {
+                    fingerDown_ = false;
+                    EventSystem::PointerUp(at);
+                }
+            }
+            return;
+        }
+        case SDL_KEYDOWN:
+        case SDL_TEXTINPUT:
+            keyboard_.HandleEvent(event);
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,631 @@
+#include "engine/platform/UiRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Utf.h"
+#include "engine/core/World.h"
+#include "engine/platform/Assets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// Textures not drawn for this many frames are freed.
+constexpr std::uint64_t kKeepFrames = 120;
+constexpr std::size_t kMaxTextures = 800;
+
+using Ring = std::vector<Vec2>;
+
+float Length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+SDL_Color ToSdl(Color c) {
+    auto byte = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+    };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+// The outline of a rectangle with rounded corners, from the middle of the top edge clockwise
+// (y up), so that radial fills can sweep it in order.
+Ring RoundedRect(const Rect& r, float radius, int segments) {
+    radius = std::clamp(radius, 0.f, std::min(r.width, r.height) / 2);
+    const float left = r.x, right = r.x + r.width, bottom = r.y, top = r.y + r.height;
+    Ring ring;
+    ring.push_back({(left + right) / 2, top});
+    struct Corner {
+        Vec2 centre;
+        float startDegrees;
+    };
+    const Corner corners[] = {{{right - radius, top - radius}, 90},
+                              {{right - radius, bottom + radius}, 0},
+                              {{left + radius, bottom + radius}, -90},
+                              {{left + radius, top - radius}, 180}};
+    if (radius <= 0) {
+        segments = 0;
+    }
+    for (const Corner& corner : corners) {
+        for (int i = 0; i <= segments; ++i) {
+            const float angle =
+                (corner.startDegrees - 90.f * i / std::max(segments, 1)) * kPi / 180;
+            const Vec2 p{corner.centre.x + radius * std::cos(angle),
+                         corner.centre.y + radius * std::sin(angle)};
+            // Round ends (a radius of half the side) meet the neighbouring arcs: no doubles.
+            if (Length(p - ring.back()) > 1e-3f && Length(p - ring.front()) > 1e-3f) {
+                ring.push_back(p);
+            }
+        }
+    }
+    return ring;
+}
+
+// Keeps the part of a convex polygon where dot(normal, p) <= limit.
+Ring ClipHalfPlane(const Ring& ring, Vec2 normal, float limit) {
+    Ring out;
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 p = ring[i], q = ring[(i + 1) % n];
+        const float dp = normal.x * p.x + normal.y * p.y - limit;
+        const float dq = normal.x * q.x + normal.y * q.y - limit;
+        if (dp <= 0) {
+            out.push_back(p);
+        }
+        if ((dp < 0 && dq > 0) || (dp > 0 && dq < 0)) {
+            out.push_back(p + (q - p) * (dp / (dp - dq)));
+        }
+    }
+    return out;
+}
+
+// Clockwise angle from straight up around `centre`, in [0, 2 pi).
+float SweepAngle(Vec2 centre, Vec2 p) {
+    float angle = std::atan2(p.x - centre.x, p.y - centre.y);
+    if (angle < 0) {
+        angle += 2 * kPi;
+    }
+    // A hair left of straight up is the start, not the end, of the turn.
+    return angle > 2 * kPi - 1e-4f ? 0 : angle;
+}
+
+// The part of an outline that starts straight above `centre` and runs clockwise, swept from up
+// through `fraction` of a turn. The result is an open chain; with the centre it makes a fan.
+Ring RadialSweep(const Ring& outline, Vec2 centre, float fraction) {
+    const float end = fraction * 2 * kPi;
+    Ring out;
+    const std::size_t n = outline.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 p = outline[i];
+        const Vec2 q = outline[(i + 1) % n];
+        const float ap = i == 0 ? 0 : SweepAngle(centre, p);
+        const float aq = i + 1 == n ? 2 * kPi : SweepAngle(centre, q);
+        out.push_back(p);
+        if (ap < end && aq >= end) {
+            // Where the ray at `end` crosses the edge p-q.
+            const Vec2 dir{std::sin(end), std::cos(end)};
+            const Vec2 edge = q - p;
+            const float denom = Cross(dir, edge);
+            const float s = std::abs(denom) > 1e-6f ? Cross(p - centre, dir) / denom : 0;
+            out.push_back(p + edge * std::clamp(s, 0.f, 1.f));
+            break;
+        }
+    }
+    return out;
+}
+
+Ring DropDuplicates(const Ring& ring, float epsilon) {
+    Ring out;
+    for (Vec2 p : ring) {
+        if (out.empty() || Length(p - out.back()) > epsilon) {
+            out.push_back(p);
+        }
+    }
+    while (out.size() > 1 && Length(out.front() - out.back()) <= epsilon) {
+        out.pop_back();
+    }
+    return out;
+}
+
+// Vertices and triangle indices for one SDL_RenderGeometry call.
+struct Mesh {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    int Add(Vec2 p, SDL_Color color, Vec2 uv = {}) {
+        vertices.push_back({{p.x, p.y}, color, {uv.x, uv.y}});
+        return static_cast<int>(vertices.size()) - 1;
+    }
+    void Triangle(int a, int b, int c) { indices.insert(indices.end(), {a, b, c}); }
+    void Draw(SDL_Renderer* renderer, SDL_Texture* texture) const {
+        if (indices.empty()) {
+            return;
+        }
+        // SDL's software renderer takes two triangles in a row that share an edge for a
+        // rectangle when a few of their corners line up with the axes, and drops the rest of
+        // them: fans and strips lose slivers. Even triangles first, then odd ones, so that
+        // neighbours in a fan are never drawn one after the other. A lone pair (one quad) stays
+        // as it is: it is the rectangle.
+        std::vector<int> order;
+        const std::size_t triangles = indices.size() / 3;
+        if (triangles <= 2) {
+            order = indices;
+        } else {
+            order.reserve(indices.size());
+            for (std::size_t parity = 0; parity < 2; ++parity) {
+                for (std::size_t t = parity; t < triangles; t += 2) {
+                    order.insert(order.end(), indices.begin() + 3 * t, indices.begin() + 3 * t + 3);
+                }
+            }
+        }
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           order.data(), static_cast<int>(order.size()));
+    }
+};
+
+// A convex polygon in pixels, with a one-pixel soft edge so it is smooth at any angle.
+void AddSmoothConvex(Mesh& mesh, const Ring& pixels, SDL_Color color) {
+    const Ring ring = DropDuplicates(pixels, 0.01f);
+    const std::size_t n = ring.size();
+    if (n < 3) {
+        return;
+    }
+    float area = 0;
+    Vec2 centre{};
+    for (std::size_t i = 0; i < n; ++i) {
+        area += Cross(ring[i], ring[(i + 1) % n]);
+        centre = centre + ring[i];
+    }
+    centre = centre * (1.f / n);
+    if (std::abs(area) < 1e-3f) {
+        return;
+    }
+    const float sign = area > 0 ? 1.f : -1.f;
+    auto outward = [&](Vec2 a, Vec2 b) {
+        const Vec2 d = b - a;
+        const float len = std::max(Length(d), 1e-6f);
+        return Vec2{d.y * sign / len, -d.x * sign / len};
+    };
+    SDL_Color clear = color;
+    clear.a = 0;
+    const int middle = mesh.Add(centre, color);
+    std::vector<int> inner(n), outer(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 p = ring[i];
+        const Vec2 n1 = outward(ring[(i + n - 1) % n], p);
+        const Vec2 n2 = outward(p, ring[(i + 1) % n]);
+        Vec2 m = n1 + n2;
+        const float len = Length(m);
+        m = len > 1e-6f ? m * (1 / len) : n1;
+        const float miter = std::min(2.f, 1 / std::max(0.5f, m.x * n1.x + m.y * n1.y));
+        const Vec2 offset = m * (0.5f * miter);
+        inner[i] = mesh.Add(p - offset, color);
+        outer[i] = mesh.Add(p + offset, clear);
+    }
+    // The fan, then the soft rim (Mesh::Draw relies on neighbours being next to each other).
+    for (std::size_t i = 0; i < n; ++i) {
+        mesh.Triangle(middle, inner[i], inner[(i + 1) % n]);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        mesh.Triangle(inner[i], outer[i], outer[j]);
+        mesh.Triangle(inner[i], outer[j], inner[j]);
+    }
+}
+
+// A fan around `centre` through `chain` (closed back to its start when `closed`).
+void AddFan(Mesh& mesh, const Affine& toPixels, Vec2 centre, const Ring& chain, bool closed,
+            SDL_Color color, const Rect* uvRect) {
+    auto uv = [&](Vec2 p) {
+        if (!uvRect) {
+            return Vec2{};
+        }
+        return Vec2{(p.x - uvRect->x) / uvRect->width,
+                    (uvRect->y + uvRect->height - p.y) / uvRect->height};
+    };
+    const int middle = mesh.Add(toPixels.Apply(centre), color, uv(centre));
+    const int first = static_cast<int>(mesh.vertices.size());
+    for (Vec2 p : chain) {
+        mesh.Add(toPixels.Apply(p), color, uv(p));
+    }
+    const int count = static_cast<int>(chain.size());
+    for (int i = 0; i + 1 < count; ++i) {
+        mesh.Triangle(middle, first + i, first + i + 1);
+    }
+    if (closed && count > 2) {
+        mesh.Triangle(middle, first + count - 1, first);
+    }
+}
+
+Vec2 Centroid(const Ring& ring) {
+    Vec2 sum{};
+    for (Vec2 p : ring) {
+        sum = sum + p;
+    }
+    return ring.empty() ? sum : sum * (1.f / ring.size());
+}
+
+// The visible outline of an image in local space: its shape cut by its fill. `closed` is false
+// for a radial part, which is a fan around the rectangle's centre.
+Ring FilledOutline(const Image& image, const Rect& r, Ring outline, bool& closed) {
+    closed = true;
+    if (image.type() != Image::Type::Filled || image.fillAmount() >= 1) {
+        return outline;
+    }
+    const float amount = image.fillAmount();
+    if (amount <= 0) {
+        return {};
+    }
+    switch (image.fillMethod()) {
+        case Image::FillMethod::Horizontal:
+            return ClipHalfPlane(outline, {1, 0}, r.x + amount * r.width);
+        case Image::FillMethod::Vertical:
+            return ClipHalfPlane(outline, {0, 1}, r.y + amount * r.height);
+        case Image::FillMethod::Radial360:
+            closed = false;
+            return RadialSweep(outline, {r.x + r.width / 2, r.y + r.height / 2}, amount);
+    }
+    return outline;
+}
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+UiRenderer::~UiRenderer() {
+    for (auto* cache : {&pictures_, &texts_}) {
+        for (auto& [key, entry] : *cache) {
+            if (entry.texture) {
+                SDL_DestroyTexture(entry.texture);
+            }
+        }
+    }
+}
+
+void UiRenderer::SetColors(Color letterbox, Color canvas) {
+    letterbox_ = letterbox;
+    canvas_ = canvas;
+}
+
+void UiRenderer::Draw(const World& world) {
+    ++drawCount_;
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Color bars = ToSdl(letterbox_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, bars.a);
+    SDL_RenderClear(renderer_);
+
+    // The canvas fitted into the output, as CanvasScaler fits it into the screen.
+    const float scale =
+        std::min(width / RectTransform::kCanvasWidth, height / RectTransform::kCanvasHeight);
+    const float offsetX = (width - RectTransform::kCanvasWidth * scale) / 2;
+    const float offsetY = (height - RectTransform::kCanvasHeight * scale) / 2;
+    const Affine canvasToPixels{scale, 0, 0, -scale, offsetX, height - offsetY};
+
+    SDL_Rect canvasRect;
+    canvasRect.x = static_cast<int>(std::lround(offsetX));
+    canvasRect.y = static_cast<int>(std::lround(offsetY));
+    canvasRect.w = static_cast<int>(std::lround(RectTransform::kCanvasWidth * scale));
+    canvasRect.h = static_cast<int>(std::lround(RectTransform::kCanvasHeight * scale));
+    const SDL_Color ground = ToSdl(canvas_);
+    SDL_SetRenderDrawColor(renderer_, ground.r, ground.g, ground.b, ground.a);
+    SDL_RenderFillRect(renderer_, &canvasRect);
+    SDL_RenderSetClipRect(renderer_, &canvasRect);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    for (const GameObject* root : world.RootObjects()) {
+        Visit(*root, canvasToPixels, 1, false, false);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Evict();
+}
+
+void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
+                       bool dimmed, bool scaled) {
+    if (!object.activeSelf() || object.IsDestroyPending()) {
+        return;
+    }
+    float alpha = parentAlpha;
+    for (const auto& component : object.components()) {
+        if (auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            group && group->enabled()) {
+            alpha *= group->alpha();
+        } else if (auto* button = dynamic_cast<const Button*>(component.get());
+                   button && !button->IsInteractable()) {
+            dimmed = true;
+        }
+    }
+    if (alpha <= 0) {
+        return;
+    }
+    const RectTransform& transform = object.transform();
+    const Vec3 localScale = transform.localScale();
+    scaled = scaled || std::abs(localScale.x - 1) > 1e-4f || std::abs(localScale.y - 1) > 1e-4f;
+    const Node node{parentToPixels * transform.LocalToParent(), alpha, dimmed, scaled};
+    for (const auto& component : object.components()) {
+        if (!component->enabled()) {
+            continue;
+        }
+        if (auto* image = dynamic_cast<const Image*>(component.get())) {
+            DrawImage(*image, object, node);
+        } else if (auto* text = dynamic_cast<const Text*>(component.get())) {
+            DrawText(*text, object, node);
+        }
+    }
+    for (const GameObject* child : object.children()) {
+        Visit(*child, node.toPixels, alpha, dimmed, scaled);
+    }
+}
+
+void UiRenderer::DrawImage(const Image& image, const GameObject& object, const Node& node) {
+    Color color = image.color();
+    if (node.dimmed) {
+        color = Multiply(color, kDisabledTint);
+    }
+    color.a *= node.alpha;
+    const Rect r = object.transform().rect();
+    const Affine& P = node.toPixels;
+    const float pixelsX = Length({P.a, P.b}) * r.width;
+    const float pixelsY = Length({P.c, P.d}) * r.height;
+    if (color.a <= 0 || pixelsX < 0.5f || pixelsY < 0.5f) {
+        return;
+    }
+    const SDL_Color sdlColor = ToSdl(color);
+
+    if (const SpritePtr& sprite = image.sprite()) {
+        int w = static_cast<int>(std::ceil(pixelsX - 0.01f));
+        int h = static_cast<int>(std::ceil(pixelsY - 0.01f));
+        if (node.scaled) {
+            // Being scaled (often by a tween): sizes in steps, so that an animation reuses a
+            // few rasterisations instead of making one a frame.
+            w = (w + 15) / 16 * 16;
+            h = (h + 15) / 16 * 16;
+        }
+        if (Cached* picture = Picture(sprite->assetPath(), w, h)) {
+            bool closed = true;
+            const Ring outline = FilledOutline(image, r, RoundedRect(r, 0, 0), closed);
+            if (outline.size() >= 2) {
+                Mesh mesh;
+                AddFan(mesh, P,
+                       closed ? Centroid(outline) : Vec2{r.x + r.width / 2, r.y + r.height / 2},
+                       outline, closed, sdlColor, &r);
+                mesh.Draw(renderer_, picture->texture);
+            }
+            return;
+        }
+        // A picture that cannot be loaded shows as its shape, so the layout stays visible.
+    }
+
+    const float radiusPixels =
+        image.cornerRadius() * std::min(Length({P.a, P.b}), Length({P.c, P.d}));
+    const int segments =
+        std::clamp(static_cast<int>(std::sqrt(std::max(radiusPixels, 0.f)) * 2), 2, 32);
+    bool closed = true;
+    const Ring outline =
+        FilledOutline(image, r, RoundedRect(r, image.cornerRadius(), segments), closed);
+    if (outline.size() < 2) {
+        return;
+    }
+    Mesh mesh;
+    if (closed) {
+        Ring pixels;
+        pixels.reserve(outline.size());
+        for (Vec2 p : outline) {
+            pixels.push_back(P.Apply(p));
+        }
+        AddSmoothConvex(mesh, pixels, sdlColor);
+    } else {
+        AddFan(mesh, P, {r.x + r.width / 2, r.y + r.height / 2}, outline, false, sdlColor, nullptr);
+    }
+    mesh.Draw(renderer_, nullptr);
+}
+
+void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node& node) {
+    if (text.text().empty()) {
+        return;
+    }
+    Color color = text.color();
+    if (node.dimmed) {
+        color = Multiply(color, kDisabledTint);
+    }
+    color.a *= node.alpha;
+    const Affine& P = node.toPixels;
+    const float scaleX = Length({P.a, P.b});
+    const float scaleY = Length({P.c, P.d});
+    const Rect r = object.transform().rect();
+    if (color.a <= 0 || scaleX <= 0 || scaleY <= 0 || r.width <= 0) {
+        return;
+    }
+    const Fonts::Weight weight = text.bold() ? Fonts::Weight::Bold : Fonts::Weight::Regular;
+
+    std::vector<std::string> lines;
+    {
+        const std::string all = Utf::ToUtf8(text.text());
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t end = all.find('\n', start);
+            std::string line = all.substr(start, end == std::string::npos ? end : end - start);
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            lines.push_back(std::move(line));
+            if (end == std::string::npos) {
+                break;
+            }
+            start = end + 1;
+        }
+    }
+
+    // Shrink until the widest line fits the rectangle's width.
+    int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * scaleY)));
+    TTF_Font* font = nullptr;
+    std::vector<int> widths(lines.size());
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        font = fonts_.Get(weight, pixelSize);
+        if (!font) {
+            return;
+        }
+        int widest = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            int w = 0, h = 0;
+            if (lines[i].empty() || TTF_SizeUTF8(font, lines[i].c_str(), &w, &h) != 0) {
+                w = 0;
+            }
+            widths[i] = w;
+            widest = std::max(widest, w);
+        }
+        // Measured at the vertical scale; the horizontal scale stretches what is drawn.
+        const float widthInLocal = widest / scaleY;
+        if (widthInLocal <= r.width + 0.5f / scaleX || pixelSize <= 4) {
+            break;
+        }
+        const int fitted = static_cast<int>(pixelSize * r.width / widthInLocal);
+        pixelSize = std::max(4, std::min(pixelSize - 1, fitted));
+    }
+
+    const float lineSkip = TTF_FontLineSkip(font) / scaleY;
+    const float lineHeight = TTF_FontHeight(font) / scaleY;
+    const float blockHeight = lineHeight + lineSkip * (lines.size() - 1);
+    float top = r.y + r.height / 2 + blockHeight / 2;
+    // Upright and unstretched: whole pixels, so glyphs are copied one to one and stay crisp.
+    const bool snap = std::abs(P.b) < 1e-4f && std::abs(P.c) < 1e-4f && P.a > 0 && P.d < 0 &&
+                      std::abs(scaleX - scaleY) < 1e-3f * scaleY;
+    const SDL_Color sdlColor = ToSdl(color);
+    for (std::size_t i = 0; i < lines.size(); ++i, top -= lineSkip) {
+        if (lines[i].empty() || widths[i] == 0) {
+            continue;
+        }
+        Cached* line = TextLine(lines[i], weight, pixelSize);
+        if (!line || !line->texture) {
+            continue;
+        }
+        const float w = line->width / scaleY;
+        const float h = line->height / scaleY;
+        float left = r.x;
+        if (text.alignment() == Text::Alignment::Center) {
+            left = r.x + (r.width - w) / 2;
+        } else if (text.alignment() == Text::Alignment::Right) {
+            left = r.x + r.width - w;
+        }
+        Mesh mesh;
+        if (snap) {
+            const Vec2 corner = P.Apply({left, top});
+            const float x = std::round(corner.x), y = std::round(corner.y);
+            const float x2 = x + line->width, y2 = y + line->height;
+            mesh.Add({x, y}, sdlColor, {0, 0});
+            mesh.Add({x2, y}, sdlColor, {1, 0});
+            mesh.Add({x2, y2}, sdlColor, {1, 1});
+            mesh.Add({x, y2}, sdlColor, {0, 1});
+        } else {
+            mesh.Add(P.Apply({left, top}), sdlColor, {0, 0});
+            mesh.Add(P.Apply({left + w, top}), sdlColor, {1, 0});
+            mesh.Add(P.Apply({left + w, top - h}), sdlColor, {1, 1});
+            mesh.Add(P.Apply({left, top - h}), sdlColor, {0, 1});
+        }
+        mesh.Triangle(0, 1, 2);
+        mesh.Triangle(0, 2, 3);
+        mesh.Draw(renderer_, line->texture);
+    }
+}
+
+UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width, int height) {
+    const auto key = std::make_tuple(assetPath, width, height);
+    if (auto found = pictures_.find(key); found != pictures_.end()) {
+        found->second.lastDraw = drawCount_;
+        return found->second.texture ? &found->second : nullptr;
+    }
+    if (badPictures_.count(assetPath)) {
+        return nullptr;
+    }
+    const std::string path = Assets::Path(assetPath);
+    SDL_Surface* surface = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+        const bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
+        surface = svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
+    if (!surface) {
+        badPictures_.insert(assetPath);
+        Log::Warning("UiRenderer: cannot load the picture " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    Cached entry{texture, surface->w, surface->h, drawCount_};
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        Log::Warning("UiRenderer: cannot make a texture of " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return &(pictures_[key] = entry);
+}
+
+UiRenderer::Cached* UiRenderer::TextLine(const std::string& utf8, Fonts::Weight weight,
+                                         int pixelSize) {
+    const auto key = std::make_tuple(utf8, static_cast<int>(weight), pixelSize);
+    if (auto found = texts_.find(key); found != texts_.end()) {
+        found->second.lastDraw = drawCount_;
+        return &found->second;
+    }
+    TTF_Font* font = fonts_.Get(weight, pixelSize);
+    if (!font) {
+        return nullptr;
+    }
+    Cached entry{nullptr, 0, 0, drawCount_};
+    // White glyphs, coloured when drawn, so a colour change needs no new texture.
+    if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), {255, 255, 255, 255})) {
+        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        entry.width = surface->w;
+        entry.height = surface->h;
+        SDL_FreeSurface(surface);
+    }
+    if (!entry.texture) {
+        Log::Warning("UiRenderer: cannot draw the text \"" + utf8 + "\": " + TTF_GetError());
+    } else {
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    }
+    return &(texts_[key] = entry);
+}
+
+void UiRenderer::Evict() {
+    const bool full = pictures_.size() + texts_.size() > kMaxTextures;
+    for (auto* cache : {&pictures_, &texts_}) {
+        for (auto it = cache->begin(); it != cache->end();) {
+            const std::uint64_t age = drawCount_ - it->second.lastDraw;
+            if (age > kKeepFrames || (full && age > 0)) {
+                if (it->second.texture) {
+                    SDL_DestroyTexture(it->second.texture);
+                }
+                it = cache->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <SDL_render.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/platform/Fonts.h"
+
+namespace engine {
+
+class GameObject;
+class Image;
+class Text;
+class World;
+
+// Draws a World's tree into an SDL renderer, in the renderer's output pixels (sharp on dense
+// screens), with the 1080 x 1920 canvas letterboxed and centred. Objects are drawn depth-first
+// in sibling order, later ones on top; inactive subtrees are skipped; canvas-group alphas
+// multiply down the tree; a button that cannot be pressed is drawn dimmed with everything
+// below it. Pictures (SVG) are rasterised at the size they are drawn and kept while in use.
+class UiRenderer {
+public:
+    // What a button that cannot be pressed is multiplied by.
+    static constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+    explicit UiRenderer(SDL_Renderer* renderer);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // The colour of the bars around the canvas, and of the canvas under everything.
+    void SetColors(Color letterbox, Color canvas);
+    // Clears the output and draws every object; the caller presents.
+    void Draw(const World& world);
+
+    std::size_t CachedTextureCount() const { return pictures_.size() + texts_.size(); }
+
+private:
+    struct Cached {
+        SDL_Texture* texture = nullptr;  // null: could not be made (logged once)
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastDraw = 0;
+    };
+    struct Node {
+        Affine toPixels;  // the object's local space to output pixels (y down)
+        float alpha;      // canvas groups multiplied
+        bool dimmed;      // inside a button that cannot be pressed
+        bool scaled;      // some transform on the way down is scaled
+    };
+
+    void Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
+               bool dimmed, bool scaled);
+    void DrawImage(const Image& image, const GameObject& object, const Node& node);
+    void DrawText(const Text& text, const GameObject& object, const Node& node);
+    Cached* Picture(const std::string& assetPath, int width, int height);
+    Cached* TextLine(const std::string& utf8, Fonts::Weight weight, int pixelSize);
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    Fonts fonts_;
+    Color letterbox_{0.1f, 0.1f, 0.12f, 1};
+    Color canvas_{1, 1, 1, 1};
+    std::uint64_t drawCount_ = 0;
+    std::map<std::tuple<std::string, int, int>, Cached> pictures_;
+    std::map<std::tuple<std::string, int, int>, Cached> texts_;
+    std::set<std::string> badPictures_;
+};
+
+}  // namespace engine
