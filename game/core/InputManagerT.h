@@ -12,12 +12,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+#include "game/core/WordContainer.h"
 #include "game/flow/ModeTraits.h"
 
 namespace game {
 
 class DataManager;
-class WordContainer;
 
 // The guess input of one mode, written once: letters from the keyboard into the current row,
 // backspace, the dictionary check, scoring, the next row, and the end of a puzzle. Derived adds

@@ -28,6 +28,14 @@ void WordManagerLevels::OnCreated() {
     }
 }
 
+void WordManagerLevels::OnStarting() {
+    if (InputManagerLevels::instance && !InputManagerLevels::instance->HasStarted()) {
+        engine::Log::Warning(
+            "WordManagerLevels starts before InputManagerLevels: the board reset "
+            "will wipe the free letters; create it after the board and keyboard");
+    }
+}
+
 void WordManagerLevels::SetNewSecretWord() {
     if (!DataManager::instance) {
         engine::Log::Error("WordManagerLevels: no DataManager in the scene, no level word chosen");

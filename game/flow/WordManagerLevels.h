@@ -31,6 +31,8 @@ public:
     // Greys the first keyAmount untouched keys whose letters are not in the word.
     void KeyboardSetter(int keyAmount);
     void OnCreated();
+    // Warns when the scene starts this before the input controller.
+    void OnStarting();
 };
 
 extern template class WordManagerT<LevelsMode, WordManagerLevels>;

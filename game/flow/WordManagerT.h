@@ -11,8 +11,8 @@ namespace game {
 
 // A mode's secret-word source, written once for the three modes. It publishes `secretWord` and
 // chooses the next one at the first Game after a finished puzzle. Derived supplies
-// SetNewSecretWord, may hide OnCreated, and says with kChooseBeforeListening whether its first
-// word is chosen before or after it starts listening.
+// SetNewSecretWord, may hide OnCreated and OnStarting, and says with kChooseBeforeListening whether
+// its first word is chosen before or after it starts listening.
 template <class Mode, class Derived>
 class WordManagerT : public engine::Component {
 public:
@@ -32,6 +32,7 @@ protected:
     void Start() override;
 
     void OnCreated() {}
+    void OnStarting() {}
 
 private:
     Derived& derived() { return static_cast<Derived&>(*this); }

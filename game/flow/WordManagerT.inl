@@ -17,6 +17,7 @@ void WordManagerT<Mode, Derived>::Awake() {
 
 template <class Mode, class Derived>
 void WordManagerT<Mode, Derived>::Start() {
+    derived().OnStarting();
     if constexpr (Derived::kChooseBeforeListening) {
         derived().SetNewSecretWord();
         Listen();

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Utf.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/core/Fa.h"
+#include "game/core/LevelsWinHooks.h"
+#include "game/core/PrefsKeys.h"
+#include "game/flow/LevelTable.h"
+#include "tests/game/flow/FlowFixture.h"
+
+namespace game::testing {
+namespace {
+
+using engine::PlayerPrefs;
+
+const std::u16string kSecret = u"ستاره";  // also the word of level 38
+const std::vector<std::u16string> kWrong = {u"کتیبه", u"جانور", u"مدارس",
+                                            u"آدامس", u"مراسم", u"عصاره"};
+const std::u16string kNotAWord = u"ببببب";
+
+std::u16string Lines(const std::vector<std::u16string>& words, std::u16string_view lineBreak) {
+    std::u16string text;
+    for (const auto& word : words) {
+        text += word;
+        text += lineBreak;
+    }
+    return text;
+}
+
+SceneSpec Spec() {
+    SceneSpec spec;
+    std::vector<std::u16string> accepted = kWrong;
+    accepted.push_back(kSecret);
+    for (int level : {0, 142, 143}) {
+        accepted.emplace_back(LevelTable::Row(level)->word);
+    }
+    spec.accepted = Lines(accepted, u"\n");
+    spec.recordWords = kSecret + u"\r\n";
+    spec.dailyWord = kSecret;
+    return spec;
+}
+
+class InputTest : public FlowTest {
+protected:
+    // What a LevelComplete listener sees of the ledger when the win is announced.
+    struct Seen {
+        int coins = -1;
+        int level = -1;
+        int score = -1;
+    };
+    template <class Mode>
+    static engine::ScopedConnection WatchWin(Seen& seen) {
+        using State = typename ModeTraits<Mode>::State;
+        return ModeTraits<Mode>::GameManager::onGameStateChanged.Subscribe([&seen](State state) {
+            if (state == State::LevelComplete) {
+                seen = {DataManager::instance->coins, DataManager::instance->level,
+                        DataManager::instance->score};
+            }
+        });
+    }
+    template <class Mode>
+    static void LoseAll() {
+        for (const auto& word : kWrong) {
+            ASSERT_TRUE(Submit<Mode>(word));
+        }
+    }
+};
+
+TEST_F(InputTest, RecordWinPaysSixToOnePointsByRowAndTenCoinsBeforeItIsAnnounced) {
+    for (int row = 0; row < 6; ++row) {
+        Clean();
+        PlayerPrefs::SetInt(PrefsKeys::kScore, 3);
+        PlayerPrefs::SetInt(PrefsKeys::kBestScore, 5);
+        Load<RecordMode>(Spec());
+        Seen seen;
+        auto watch = WatchWin<RecordMode>(seen);
+        GameManager::instance->PlayButtonCallback();
+        for (int i = 0; i < row; ++i) {
+            ASSERT_TRUE(Submit<RecordMode>(kWrong[static_cast<std::size_t>(i)]));
+        }
+        ASSERT_TRUE(Submit<RecordMode>(kSecret));
+
+        const int score = 3 + 6 - row;
+        EXPECT_EQ(GameManager::instance->gameState, GameState::LevelComplete) << row;
+        EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kScore), score) << row;
+        EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kBestScore), std::max(5, score)) << row;
+        EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kCoins), 110) << row;
+        EXPECT_EQ(seen.coins, 110) << "the win screen already sees the coins";
+        EXPECT_EQ(seen.score, score);
+        EXPECT_FALSE(InputManager::instance->canAddLetter);
+        EXPECT_EQ(InputManager::instance->currentWordContainerIndex, row);
+        EXPECT_TRUE(InputManager::instance->tryButton->interactable()) << "left as it was";
+    }
+}
+
+TEST_F(InputTest, LossInAnyModeResetsTheRecordScoreAndKeepsTheBest) {
+    auto check = [](const char* mode, auto loseAndGetState, int gameover) {
+        EXPECT_EQ(loseAndGetState(), gameover) << mode;
+        EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kScore, -1), 0) << mode;
+        EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kBestScore), 20) << mode;
+    };
+    auto prepare = [] {
+        Clean();
+        PlayerPrefs::SetInt(PrefsKeys::kScore, 7);
+        PlayerPrefs::SetInt(PrefsKeys::kBestScore, 20);
+        PlayerPrefs::SetInt(PrefsKeys::kLevel, 38);
+    };
+    prepare();
+    Load<RecordMode>(Spec());
+    check(
+        "record",
+        [] {
+            GameManager::instance->PlayButtonCallback();
+            LoseAll<RecordMode>();
+            EXPECT_EQ(InputManager::instance->currentWordContainerIndex, 6);
+            EXPECT_FALSE(InputManager::instance->canAddLetter);
+            EXPECT_FALSE(InputManager::instance->tryButton->interactable());
+            return static_cast<int>(GameManager::instance->gameState);
+        },
+        3);
+    prepare();
+    Load<LevelsMode>(Spec());
+    check(
+        "levels",
+        [] {
+            GameManagerLevels::instance->PlayButtonCallback();
+            LoseAll<LevelsMode>();
+            EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kLevel), 38)
+                << "the same level is offered again";
+            return static_cast<int>(GameManagerLevels::instance->gameState);
+        },
+        3);
+    prepare();
+    Load<DailyMode>(Spec());
+    check(
+        "daily",
+        [] {
+            GameManagerDaily::instance->PlayButtonCallback();
+            LoseAll<DailyMode>();
+            return static_cast<int>(GameManagerDaily::instance->gameState);
+        },
+        3);
+}
+
+TEST_F(InputTest, LevelsWinIsAnnouncedFirstThenRaisesTheLevelUpTo143AndPaysTen) {
+    struct Case {
+        int level;
+        int levelAfter;
+    };
+    for (const Case& c : {Case{0, 1}, Case{142, 143}, Case{143, 143}}) {
+        Clean();
+        PlayerPrefs::SetInt(PrefsKeys::kLevel, c.level);
+        Load<LevelsMode>(Spec());
+        Seen seen;
+        auto watch = WatchWin<LevelsMode>(seen);
+        std::vector<Seen> hooks;
+        engine::ScopedConnection countCoins = LevelsWinHooks::countCoins.Subscribe([&] {
+            hooks.push_back({DataManager::instance->coins, DataManager::instance->level, 0});
+        });
+        engine::ScopedConnection levelSetter = LevelsWinHooks::levelSetter.Subscribe([&] {
+            hooks.push_back({DataManager::instance->coins, DataManager::instance->level, 0});
+        });
+
+        GameManagerLevels::instance->PlayButtonCallback();
+        ASSERT_TRUE(Submit<LevelsMode>(LevelTable::Row(c.level)->word)) << c.level;
+
+        EXPECT_EQ(GameManagerLevels::instance->gameState, GameStateLevels::LevelComplete);
+        EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kLevel), c.levelAfter) << c.level;
+        EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kCoins), 110) << c.level;
+        EXPECT_EQ(seen.coins, 100) << "listeners of the win run before the coins";
+        EXPECT_EQ(seen.level, c.level) << "and before the level moves on";
+        ASSERT_EQ(hooks.size(), 2u);
+        EXPECT_EQ(hooks[0].coins, 100) << "the coin counter starts before the coins are added";
+        EXPECT_EQ(hooks[0].level, c.level);
+        EXPECT_EQ(hooks[1].coins, 110) << "the level buttons are set last";
+        EXPECT_EQ(hooks[1].level, c.levelAfter);
+    }
+}
+
+TEST_F(InputTest, LevelsLossShowsTheCoinsAndDisablesGive5AtFourCoinsOrFewer) {
+    for (const auto& [coins, enabled] :
+         std::vector<std::pair<int, bool>>{{0, false}, {4, false}, {5, true}}) {
+        Clean();
+        PlayerPrefs::SetInt(PrefsKeys::kCoins, coins);
+        PlayerPrefs::SetInt(PrefsKeys::kLevel, 38);
+        Load<LevelsMode>(Spec());
+        GameManagerLevels::instance->PlayButtonCallback();
+        LoseAll<LevelsMode>();
+        EXPECT_EQ(GameManagerLevels::instance->gameState, GameStateLevels::Gameover);
+        EXPECT_EQ(InputManagerLevels::instance->give5Btn->interactable(), enabled) << coins;
+        EXPECT_EQ(InputManagerLevels::instance->coinText->text(),
+                  Fa::faConvert(engine::Utf::ToUtf16(std::to_string(coins))));
+        EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kCoins), coins) << "a loss costs nothing";
+    }
+}
+
+TEST_F(InputTest, DailyMarksEveryGuessWithTodayAndAWinExtendsTheStreakOnce) {
+    PlayerPrefs::SetInt(PrefsKeys::kDailyCount, 3);
+    NetworkDate::SetProvider([] { return std::string("05/11/2024"); });
+    Load<DailyMode>(Spec());
+    PlayerPrefs::SetInt(PrefsKeys::kDailyCount, 8);  // read at start, not at the win
+    GameManagerDaily::instance->PlayButtonCallback();
+
+    ASSERT_TRUE(Submit<DailyMode>(kNotAWord));
+    EXPECT_EQ(PlayerPrefs::GetString(PrefsKeys::kLastDateAttempted), "05/11/2024")
+        << "a rejected word also uses up today";
+
+    engine::GameObject* hidden = InputManagerDaily::instance->letterContainersWin.at(0).get();
+    ASSERT_TRUE(Submit<DailyMode>(kSecret));
+    EXPECT_EQ(GameManagerDaily::instance->gameState, GameStateDaily::LevelComplete);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kDailyCount), 4);
+    EXPECT_FALSE(hidden->activeSelf());
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kCoins, -1), -1) << "the daily win pays nothing";
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kScore, -1), -1);
+    EXPECT_TRUE(PlayerPrefs::HasKey(PrefsKeys::kLastSecretWord));
+
+    GameManagerDaily::instance->NextButtonCallback();
+    ASSERT_TRUE(Submit<DailyMode>(kSecret));
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kDailyCount), 4)
+        << "a second win stores the same count";
+
+    NetworkDate::SetProvider({});
+    GameManagerDaily::instance->NextButtonCallback();
+    ASSERT_TRUE(Submit<DailyMode>(kWrong[0]));
+    EXPECT_EQ(PlayerPrefs::GetString(PrefsKeys::kLastDateAttempted),
+              std::string(NetworkDate::kNotFetchedDate));
+}
+
+TEST_F(InputTest, TheDictionaryAcceptsAnyContiguousRunOfTheText) {
+    struct Case {
+        std::u16string text;
+        std::u16string guess;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {u"کتیبه\nستاره\n", u"ستاره", true},
+        {u"کتیبه\r\nستاره", u"ستاره", true},
+        {u"کتیبه\nستاره\n", u"جانور", false},
+        {u"ابرستارهها\n", u"ستاره", true},     // inside a longer entry
+        {u"ستاره\nکتیبه\n", u"تارهک", false},  // across a line break
+        {u"ستار\n", u"ستار", true},            // not a full row: the plain search
+        {u"", u"ستاره", false},
+    };
+    for (const Case& c : cases) {
+        Clean();
+        SceneSpec spec = Spec();
+        spec.accepted = c.text;
+        Load<RecordMode>(spec);
+        EXPECT_EQ(InputManager::instance->IsAcceptedWord(c.guess), c.accepted)
+            << engine::Utf::ToUtf8(c.guess) << " in " << engine::Utf::ToUtf8(c.text);
+    }
+}
+
+TEST_F(InputTest, ARejectedWordEmptiesTheRowAndShowsTheNoticeForTwoSeconds) {
+    PlayerPrefs::SetInt(PrefsKeys::kScore, 4);
+    Load<RecordMode>(Spec());
+    GameManager::instance->PlayButtonCallback();
+    ASSERT_TRUE(Submit<RecordMode>(kWrong[0]));
+    InputManager& input = *InputManager::instance;
+    engine::GameObject& notice = *input.popupUnMatchWindow;
+
+    ASSERT_TRUE(Submit<RecordMode>(kNotAWord));
+    EXPECT_EQ(Shown<RecordMode>(1), u"");
+    EXPECT_EQ(Row<RecordMode>(1).currentLetterIndex, 0);
+    EXPECT_EQ(input.currentWordContainerIndex, 1) << "no row used";
+    EXPECT_TRUE(input.canAddLetter);
+    EXPECT_FALSE(input.tryButton->interactable());
+    EXPECT_EQ(GameManager::instance->gameState, GameState::Game);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kScore), 4);
+    EXPECT_TRUE(notice.activeSelf());
+
+    Frames(115);  // about 1.92 s
+    EXPECT_TRUE(notice.activeSelf());
+    Frames(6);
+    EXPECT_FALSE(notice.activeSelf());
+
+    ASSERT_TRUE(Submit<RecordMode>(kSecret)) << "the same row takes the guess again";
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kScore), 4 + 5);
+}
+
+TEST_F(InputTest, KeysStopAtAFullRowAndBackspaceWorksOnlyInTheGameState) {
+    Load<RecordMode>(Spec());
+    InputManager& input = *InputManager::instance;
+    int added = 0;
+    int removed = 0;
+    engine::ScopedConnection onAdded = InputManager::onLetterAdded.Subscribe([&] { ++added; });
+    engine::ScopedConnection onRemoved =
+        InputManager::onLetterRemoved.Subscribe([&] { ++removed; });
+
+    input.BackspacePressedCallback();  // Menu: nothing, not even the event
+    EXPECT_EQ(removed, 0);
+
+    GameManager::instance->PlayButtonCallback();
+    input.BackspacePressedCallback();  // an empty row: nothing removed, still announced
+    EXPECT_EQ(removed, 1);
+    EXPECT_TRUE(input.canAddLetter);
+
+    Type(u"ستار");
+    EXPECT_FALSE(input.tryButton->interactable());
+    Type(u"هک");  // the sixth letter is ignored
+    EXPECT_EQ(added, 5);
+    EXPECT_EQ(Shown<RecordMode>(0), kSecret);
+    EXPECT_FALSE(input.canAddLetter);
+    EXPECT_TRUE(input.tryButton->interactable());
+
+    input.BackspacePressedCallback();
+    EXPECT_EQ(Shown<RecordMode>(0), u"ستار");
+    EXPECT_TRUE(input.canAddLetter);
+    EXPECT_FALSE(input.tryButton->interactable());
+    EXPECT_EQ(removed, 2);
+    EXPECT_FALSE(input.tryButton->Press()) << "an incomplete row cannot be tried";
+}
+
+}  // namespace
+}  // namespace game::testing
