@@ -7,6 +7,7 @@
 #include "game/core/Fa.h"
 #include "game/core/InputManagerLevels.h"
 #include "game/core/KeyboardColorizerLevels.h"
+#include "game/core/LevelsWinHooks.h"
 #include "game/economy/HintManagerLevels.h"
 #include "game/economy/ShopManagerPopup.h"
 #include "game/economy/SoundsManagerLevels.h"
@@ -16,6 +17,7 @@
 #include "game/flow/UIManagerLevels.h"
 #include "game/flow/WordManagerLevels.h"
 #include "scenes/AssetFiles.h"
+#include "scenes/EventLink.h"
 #include "scenes/ModeFamily.h"
 #include "scenes/ModeScreens.h"
 #include "scenes/Texts.h"
@@ -165,6 +167,16 @@ void LevelsScene::Build(engine::World& world) {
         levels->levelButtonTxt.emplace_back(select.levelButtonTxt[i]);
         levels->wordButtonTxt.emplace_back(select.wordButtonTxt[i]);
     }
+
+    // A solved level refreshes the level buttons.
+    world.CreateObject("LevelsWinLink")
+        ->AddComponent<EventLink>()
+        ->Hold(game::LevelsWinHooks::levelSetter.Subscribe(
+            [ref = engine::Ref<game::LevelsManager>(levels)] {
+                if (ref) {
+                    ref->LevelSetter();
+                }
+            }));
 
     auto* swipe = select.pageArea->AddComponent<game::SwipeController>();
     swipe->maxPage = kPages;

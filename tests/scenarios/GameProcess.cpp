@@ -1,0 +1,187 @@
+#include "GameProcess.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/core/Utf.h"
+
+namespace scenario {
+
+namespace {
+
+std::filesystem::path WorkFolder() {
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() /
+                    ("tirvandel-scenarios-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+std::string Quote(const std::filesystem::path& path) {
+    std::string quoted = "'";
+    for (char c : path.string()) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+RunResult GameProcess::Run(const std::string& script, std::uint32_t seed) {
+    static std::atomic<int> counter{0};
+    const std::string id = std::to_string(counter++);
+    const auto folder = WorkFolder();
+    const auto scriptPath = folder / ("script-" + id + ".txt");
+    const auto prefsPath = folder / ("prefs-" + id + ".sqlite3");
+    const auto errPath = folder / ("err-" + id + ".txt");
+    std::ofstream(scriptPath, std::ios::binary) << script;
+
+    const std::string command = Quote(TIRVANDEL_BINARY) + " --headless --prefs " +
+                                Quote(prefsPath) + " --seed " + std::to_string(seed) +
+                                " --script " + Quote(scriptPath) + " 2>" + Quote(errPath);
+    RunResult result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot start " << TIRVANDEL_BINARY;
+        return result;
+    }
+    std::string out;
+    char buffer[65536];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        out.append(buffer, read);
+    }
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = ReadFile(errPath);
+
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        try {
+            result.lines.push_back(nlohmann::json::parse(line));
+        } catch (const nlohmann::json::exception& e) {
+            ADD_FAILURE() << "not a JSON line: " << line << " (" << e.what() << ")";
+        }
+    }
+    std::error_code ignored;
+    for (const auto& path : {scriptPath, errPath, prefsPath}) {
+        std::filesystem::remove(path, ignored);
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::remove(prefsPath.string() + suffix, ignored);
+    }
+    return result;
+}
+
+void Scenario::Add(const std::string& commands) {
+    script_ += commands;
+    if (!script_.empty() && script_.back() != '\n') {
+        script_ += '\n';
+    }
+}
+
+nlohmann::json Scenario::Query(const std::string& command) {
+    const RunResult run = GameProcess::Run(script_ + command + "\n", seed_);
+    EXPECT_EQ(run.status, 0) << run.err << "\nscript:\n" << script_;
+    if (run.lines.empty()) {
+        ADD_FAILURE() << "no output; script:\n" << script_;
+        return nlohmann::json::object();
+    }
+    return run.lines.back();
+}
+
+nlohmann::json Scenario::State() {
+    return Query("state");
+}
+
+nlohmann::json Scenario::Dump() {
+    return Query("dump");
+}
+
+std::vector<std::string> AcceptedWords() {
+    std::ifstream in(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/words/accepted.txt");
+    std::vector<std::string> words;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty()) {
+            words.push_back(line);
+        }
+    }
+    return words;
+}
+
+std::vector<std::string> WrongWords(const std::string& secret, std::size_t count) {
+    std::vector<std::string> words;
+    for (const std::string& word : AcceptedWords()) {
+        if (words.size() == count) {
+            break;
+        }
+        if (word != secret) {
+            words.push_back(word);
+        }
+    }
+    EXPECT_EQ(words.size(), count) << "the accepted list is too short";
+    return words;
+}
+
+std::string RowWord(const nlohmann::json& state, int row) {
+    std::string word;
+    for (const auto& tile : state.at("rows").at(row).at("tiles")) {
+        word += tile.at("letter").get<std::string>();
+    }
+    return word;
+}
+
+int KeysWith(const nlohmann::json& state, const std::string& validity) {
+    int count = 0;
+    for (const auto& key : state.at("keys")) {
+        count += key.at("validity") == validity ? 1 : 0;
+    }
+    return count;
+}
+
+std::string KeyValidity(const nlohmann::json& state, const std::string& letter) {
+    for (const auto& key : state.at("keys")) {
+        if (key.at("letter") == letter) {
+            return key.at("validity");
+        }
+    }
+    return "no key";
+}
+
+nlohmann::json Object(const nlohmann::json& dump, const std::string& name) {
+    for (const auto& object : dump.at("objects")) {
+        if (object.at("name") == name) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> Letters(const std::string& utf8Word) {
+    std::vector<std::string> letters;
+    for (char16_t unit : engine::Utf::ToUtf16(utf8Word)) {
+        letters.push_back(engine::Utf::ToUtf8(std::u16string(1, unit)));
+    }
+    return letters;
+}
+
+}  // namespace scenario

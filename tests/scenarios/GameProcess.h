@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace scenario {
+
+// One run of the real game binary, headless, on a fresh preference file.
+struct RunResult {
+    int status = -1;
+    std::vector<nlohmann::json> lines;  // every JSON line of standard output
+    std::string err;                    // standard error
+};
+
+class GameProcess {
+public:
+    static RunResult Run(const std::string& script, std::uint32_t seed);
+};
+
+// A scenario that grows step by step. Each query replays the whole script so far on a fresh
+// preference file with the same seed, so a later step can use what an earlier one revealed
+// (the secret word) and the run stays one plain script.
+class Scenario {
+public:
+    explicit Scenario(std::uint32_t seed) : seed_(seed) {}
+
+    void Add(const std::string& commands);
+    // Replays the script and returns the `state` line printed at its end.
+    nlohmann::json State();
+    // Replays the script and returns the `dump` line printed at its end.
+    nlohmann::json Dump();
+    const std::string& script() const { return script_; }
+
+private:
+    nlohmann::json Query(const std::string& command);
+
+    std::uint32_t seed_;
+    std::string script_;
+};
+
+// Helpers over the JSON lines.
+std::vector<std::string> AcceptedWords();
+// Accepted words other than `secret`, the first `count` of the list.
+std::vector<std::string> WrongWords(const std::string& secret, std::size_t count);
+// The letters on the tiles of row `row`, tile 0 first.
+std::string RowWord(const nlohmann::json& state, int row);
+// How many keys have this validity.
+int KeysWith(const nlohmann::json& state, const std::string& validity);
+std::string KeyValidity(const nlohmann::json& state, const std::string& letter);
+// The object named `name` in a dump; null when there is none.
+nlohmann::json Object(const nlohmann::json& dump, const std::string& name);
+std::vector<std::string> Letters(const std::string& utf8Word);
+
+}  // namespace scenario
