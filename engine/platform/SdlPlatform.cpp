@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -137,7 +138,7 @@ bool SdlPlatform::Step() {
     const bool busy = !Application::IsPaused() && IsBusy();
     const double wait = (busy ? frameSeconds : kIdleWakeMilliseconds / 1000.0) - secondsSinceTick();
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, std::max(0, static_cast<int>(wait * 1000)))) {
+    if (SDL_WaitEventTimeout(&event, std::max(0, static_cast<int>(std::ceil(wait * 1000))))) {
         HandleEvent(event);
     }
     while (running_ && SDL_PollEvent(&event)) {
@@ -160,6 +161,7 @@ bool SdlPlatform::Step() {
     if (drewLastFrame_) {
         ui_->Draw(World::Current());
         SDL_RenderPresent(renderer_);
+        ++drawCount_;
     }
     if (Application::QuitRequested()) {
         running_ = false;

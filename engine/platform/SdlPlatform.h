@@ -46,6 +46,8 @@ public:
     bool Step();
 
     SDL_Window* window() const { return window_; }
+    // Frames drawn so far (an idle screen draws none).
+    std::uint64_t DrawCount() const { return drawCount_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
 private:
@@ -66,6 +68,7 @@ private:
     bool running_ = false;
     std::uint64_t lastTick_ = 0;
     bool drewLastFrame_ = true;
+    std::uint64_t drawCount_ = 0;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
     bool mouseDown_ = false;

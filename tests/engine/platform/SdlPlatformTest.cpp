@@ -1,0 +1,160 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Redraw.h"
+#include "engine/core/World.h"
+#include "engine/platform/KeyboardBindings.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> notices;
+
+class Listener : public Component {
+protected:
+    void OnApplicationPause(bool paused) override {
+        notices.push_back(paused ? "pause" : "resume");
+    }
+    void OnApplicationQuit() override { notices.push_back("quit"); }
+};
+
+// A real window on SDL's display-less video driver: events go in through SDL's queue.
+class PlatformWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        Engine::Reset();
+        notices.clear();
+        SdlPlatform::Options options;
+        options.audio = false;
+        ASSERT_TRUE(platform_.Open(options)) << SDL_GetError();
+    }
+    void TearDown() override {
+        KeyboardBindings::Clear();
+        Engine::Reset();
+    }
+
+    void Push(SDL_Event event) {
+        event.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    void Click(int windowX, int windowY) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = windowX;
+        event.button.y = windowY;
+        event.button.windowID = SDL_GetWindowID(platform_.window());
+        Push(event);
+        event.type = SDL_MOUSEBUTTONUP;
+        Push(event);
+    }
+    void WindowEvent(SDL_WindowEventID id) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = id;
+        event.window.windowID = SDL_GetWindowID(platform_.window());
+        Push(event);
+    }
+
+    SdlPlatform platform_;
+};
+
+TEST_F(PlatformWindow, TheScreenIsTheWindowsPixels) {
+    EXPECT_EQ(Application::ScreenWidth(), 540);
+    EXPECT_EQ(Application::ScreenHeight(), 960);
+    SDL_SetWindowSize(platform_.window(), 600, 800);
+    WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    EXPECT_TRUE(platform_.Step());
+    EXPECT_EQ(Application::ScreenWidth(), 600);
+    EXPECT_EQ(Application::ScreenHeight(), 800);
+}
+
+TEST_F(PlatformWindow, AClickReachesTheButtonUnderIt) {
+    // Near the top of the canvas; the window shows it at half size, y down.
+    GameObject* object = World::Current().CreateObject("button");
+    object->transform().Place({0.5f, 0.5f}, {0, 700}, {200, 200});
+    object->AddComponent<Image>();
+    int clicks = 0;
+    object->AddComponent<Button>()->AddListener([&] { ++clicks; });
+    platform_.Step();
+
+    Click(270, 960 - (960 + 700) / 2);
+    platform_.Step();
+    EXPECT_EQ(clicks, 1);
+    Click(270, (960 + 700) / 2);  // the same height counted from the bottom misses
+    platform_.Step();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PlatformWindow, MinimisingPausesAndQuittingEndsTheLoop) {
+    World::Current().CreateObject("listener")->AddComponent<Listener>();
+    platform_.Step();
+    WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(platform_.Step());
+    EXPECT_TRUE(Application::IsPaused());
+    WindowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(platform_.Step());
+    EXPECT_FALSE(Application::IsPaused());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_FALSE(platform_.Step());
+    EXPECT_FALSE(platform_.Step()) << "stays ended";
+    EXPECT_EQ(notices, (std::vector<std::string>{"pause", "resume", "quit"}));
+}
+
+TEST_F(PlatformWindow, KeysGoToTheKeyboardBindings) {
+    std::u16string typed;
+    KeyboardBindings::pressLetter = [&](char16_t letter) {
+        typed += letter;
+        return true;
+    };
+    KeyboardBindings::erase = [&] {
+        typed += u"-";
+        return true;
+    };
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_L;
+    key.key.keysym.sym = SDLK_l;
+    Push(key);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = 'l';
+    Push(text);
+    key.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+    key.key.keysym.sym = SDLK_BACKSPACE;
+    Push(key);
+    platform_.Step();
+    EXPECT_EQ(typed, u"م-");
+}
+
+TEST_F(PlatformWindow, DrawsOnlyWhenSomethingChanged) {
+    Image* image = World::Current().CreateObject("image")->AddComponent<Image>();
+    // The first frames draw (the window is new); then an idle screen draws nothing.
+    for (int i = 0; i < 3; ++i) {
+        platform_.Step();
+    }
+    const auto drawn = platform_.DrawCount();
+    for (int i = 0; i < 3; ++i) {
+        platform_.Step();
+    }
+    EXPECT_EQ(platform_.DrawCount(), drawn);
+    image->SetColor({1, 0, 0, 1});
+    platform_.Step();
+    platform_.Step();  // a frame may wait for its time slot
+    EXPECT_EQ(platform_.DrawCount(), drawn + 1);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/UiRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Sprite.h"
+#include "tests/engine/platform/ScreenFixture.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kGreen{0, 255, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Color kRedColor{1, 0, 0, 1};
+constexpr Color kGreenColor{0, 1, 0, 1};
+constexpr Color kBlueColor{0, 0, 1, 1};
+
+// Colour c at opacity a over white, as 8-bit channels.
+Rgba OverWhite(Color c, float a) {
+    auto channel = [a](float v) { return static_cast<int>(std::lround((v * a + (1 - a)) * 255)); };
+    return {channel(c.r), channel(c.g), channel(c.b), 255};
+}
+
+using PlatformUiRenderer = ScreenFixture;
+
+TEST_F(PlatformUiRenderer, DrawsEachImageInItsColourOverTheCanvas) {
+    struct Case {
+        Vec2 centre;
+        Color color;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {{-300, 600}, kRedColor, kRed},
+        {{300, -600}, kGreenColor, kGreen},
+        {{0, 0}, Color::Rgb8(10, 120, 200), {10, 120, 200, 255}},
+        {{-400, -800}, {0, 0, 1, 0.5f}, OverWhite(kBlueColor, 0.5f)},
+    };
+    for (const Case& c : cases) {
+        Box(c.centre, {160, 160}, c.color);
+    }
+    auto picture = Shoot();
+    ASSERT_TRUE(picture->ok());
+    EXPECT_EQ(picture->width(), 1080);
+    EXPECT_EQ(picture->height(), 1920);
+    for (const Case& c : cases) {
+        const Rgba got = picture->At(X(c.centre.x), Y(c.centre.y));
+        EXPECT_TRUE(Near(got, c.expected))
+            << "at " << c.centre.x << "," << c.centre.y << " " << got;
+        // Just outside the box is the canvas.
+        EXPECT_TRUE(Near(picture->At(X(c.centre.x + 90), Y(c.centre.y)), kWhite));
+    }
+}
+
+TEST_F(PlatformUiRenderer, LaterSiblingsAndChildrenDrawOnTop) {
+    GameObject* first = Box({0, 0}, {300, 300}, kRedColor);
+    GameObject* second = Box({150, 0}, {300, 300}, kGreenColor);
+    Box({-80, 100}, {60, 60}, kBlueColor, first);  // a child of the first, drawn right after it
+    {
+        auto picture = Shoot();
+        EXPECT_TRUE(Near(picture->At(X(100), Y(0)), kGreen)) << "the later sibling covers";
+        EXPECT_TRUE(Near(picture->At(X(-100), Y(0)), kRed));
+        EXPECT_TRUE(Near(picture->At(X(-80), Y(100)), kBlue)) << "a child covers its parent";
+    }
+    first->SetAsLastSibling();
+    {
+        auto picture = Shoot();
+        EXPECT_TRUE(Near(picture->At(X(100), Y(0)), kRed)) << "moved last, drawn last";
+        EXPECT_TRUE(Near(picture->At(X(250), Y(0)), kGreen));
+    }
+    (void)second;
+}
+
+TEST_F(PlatformUiRenderer, CanvasGroupsMultiplyAlphaAndHideAtZero) {
+    struct Case {
+        float outer;
+        float inner;
+    };
+    const Case cases[] = {{1, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 1}, {1, 0}};
+    for (int i = 0; i < 5; ++i) {
+        GameObject* outer = World::Current().CreateObject("outer");
+        outer->transform().Place({0.5f, 0.5f}, {0, 700.f - 350 * i}, {300, 300});
+        outer->AddComponent<CanvasGroup>()->SetAlpha(cases[i].outer);
+        GameObject* inner = World::Current().CreateObject("inner", outer);
+        inner->transform().Stretch();
+        inner->AddComponent<CanvasGroup>()->SetAlpha(cases[i].inner);
+        Box({0, 0}, {200, 200}, kBlueColor, inner);
+    }
+    auto picture = Shoot();
+    for (int i = 0; i < 5; ++i) {
+        const float alpha = cases[i].outer * cases[i].inner;
+        const Rgba got = picture->At(X(0), Y(700.f - 350 * i));
+        EXPECT_TRUE(Near(got, OverWhite(kBlueColor, alpha)))
+            << "alphas " << cases[i].outer << " x " << cases[i].inner << ": " << got;
+    }
+}
+
+TEST_F(PlatformUiRenderer, SkipsInactiveSubtrees) {
+    GameObject* parent = Box({0, 0}, {300, 300}, kRedColor);
+    GameObject* child = Box({0, 0}, {100, 100}, kBlueColor, parent);
+    child->SetActive(false);
+    {
+        auto picture = Shoot();
+        EXPECT_TRUE(Near(picture->At(X(0), Y(0)), kRed));
+    }
+    child->SetActive(true);
+    parent->SetActive(false);
+    auto picture = Shoot();
+    EXPECT_TRUE(Near(picture->At(X(0), Y(0)), kWhite)) << "the child goes with its parent";
+}
+
+TEST_F(PlatformUiRenderer, ButtonsThatCannotBePressedLookDimmed) {
+    const Color tint = UiRenderer::kDisabledTint;
+    const Color dimmed{kBlueColor.r * tint.r, kBlueColor.g * tint.g, kBlueColor.b * tint.b, 1};
+
+    GameObject* enabled = Box({-300, 0}, {200, 200}, kBlueColor);
+    enabled->AddComponent<Button>();
+    GameObject* disabled = Box({0, 0}, {200, 200}, kBlueColor);
+    disabled->AddComponent<Button>()->SetInteractable(false);
+    GameObject* label = Box({0, 0}, {50, 50}, kBlueColor, disabled);  // drawn inside the button
+    GameObject* panel = World::Current().CreateObject("panel");
+    panel->transform().Stretch();
+    panel->AddComponent<CanvasGroup>()->SetInteractable(false);
+    Box({300, 0}, {200, 200}, kBlueColor, panel)->AddComponent<Button>();
+
+    auto picture = Shoot();
+    EXPECT_TRUE(Near(picture->At(X(-300), Y(0)), kBlue));
+    const Rgba expected = OverWhite(dimmed, tint.a);
+    EXPECT_TRUE(Near(picture->At(X(-80), Y(0)), expected)) << picture->At(X(-80), Y(0));
+    EXPECT_TRUE(Near(picture->At(X(300), Y(0)), expected)) << "a locked canvas group disables too";
+    // The button's own child is dimmed over the dimmed button.
+    EXPECT_TRUE(Near(picture->At(X(0), Y(0)), OverWhite(dimmed, tint.a * (2 - tint.a)), 4))
+        << picture->At(X(0), Y(0));
+    (void)label;
+}
+
+TEST_F(PlatformUiRenderer, FilledImagesShowOnlyTheirAmount) {
+    auto filled = [&](Vec2 centre, Image::FillMethod method, float amount) {
+        Image* image = Box(centre, {400, 400}, kBlueColor)->GetComponent<Image>();
+        image->SetType(Image::Type::Filled);
+        image->SetFillMethod(method);
+        image->SetFillAmount(amount);
+    };
+    filled({-270, 500}, Image::FillMethod::Horizontal, 0.5f);
+    filled({270, 500}, Image::FillMethod::Vertical, 0.25f);
+    filled({-270, -300}, Image::FillMethod::Radial360, 0.25f);
+    filled({270, -300}, Image::FillMethod::Radial360, 0.75f);
+    auto picture = Shoot();
+    struct Probe {
+        Vec2 at;
+        bool blue;
+    };
+    const Probe probes[] = {
+        // Horizontal, half: from the left.
+        {{-270 - 100, 500}, true},
+        {{-270 + 100, 500}, false},
+        // Vertical, a quarter: from the bottom.
+        {{270, 500 - 150}, true},
+        {{270, 500 + 50}, false},
+        // Radial, a quarter: clockwise from straight up.
+        {{-270 + 100, -300 + 100}, true},
+        {{-270 - 100, -300 + 100}, false},
+        {{-270 + 100, -300 - 100}, false},
+        // Radial, three quarters: all but the top left.
+        {{270 - 100, -300 - 100}, true},
+        {{270 + 100, -300 - 100}, true},
+        {{270 - 100, -300 + 100}, false},
+    };
+    for (const Probe& probe : probes) {
+        const Rgba got = picture->At(X(probe.at.x), Y(probe.at.y));
+        EXPECT_TRUE(Near(got, probe.blue ? kBlue : kWhite))
+            << "at " << probe.at.x << "," << probe.at.y << ": " << got;
+    }
+}
+
+TEST_F(PlatformUiRenderer, RoundsCornersAndFollowsRotationAndScale) {
+    Box({-300, 500}, {300, 300}, kRedColor)->GetComponent<Image>()->SetCornerRadius(100);
+    GameObject* bar = Box({300, 500}, {400, 60}, kGreenColor);
+    bar->transform().SetLocalRotation(90);
+    GameObject* scaled = Box({0, -400}, {100, 100}, kBlueColor);
+    scaled->transform().SetLocalScale({3, 1, 1});
+    auto picture = Shoot();
+    EXPECT_TRUE(Near(picture->At(X(-300 - 145), Y(500 + 145)), kWhite)) << "the corner is cut";
+    EXPECT_TRUE(Near(picture->At(X(-300 - 145), Y(500)), kRed)) << "the edge is not";
+    EXPECT_TRUE(Near(picture->At(X(300), Y(500 + 150)), kGreen)) << "the bar stands upright";
+    EXPECT_TRUE(Near(picture->At(X(300 + 150), Y(500)), kWhite));
+    EXPECT_TRUE(Near(picture->At(X(140), Y(-400)), kBlue)) << "three times as wide";
+    EXPECT_TRUE(Near(picture->At(X(0), Y(-400 + 60)), kWhite)) << "but no taller";
+}
+
+TEST_F(PlatformUiRenderer, LetterboxesTheCanvasIntoTheScreen) {
+    // A wider-than-tall strip of canvas in a tall phone screen: bars above and below.
+    Application::SetScreen(540, 1200, 300);  // canvas scale 0.5: 540 x 960, 120-pixel bars
+    Box({0, 0}, {1080, 1920}, kGreenColor);
+    Box({-440, 860}, {200, 200}, kRedColor);  // the canvas's top-left corner
+    auto picture = Shoot();
+    ASSERT_EQ(picture->height(), 1200);
+    const Rgba bar = picture->At(270, 1200 - 60);
+    EXPECT_FALSE(Near(bar, kGreen)) << "nothing is drawn outside the canvas: " << bar;
+    EXPECT_TRUE(Near(bar, picture->At(270, 60)));
+    EXPECT_TRUE(Near(picture->At(270, 600), kGreen));
+    EXPECT_TRUE(Near(picture->At(50, 1200 - 120 - 50), kRed));
+}
+
+TEST_F(PlatformUiRenderer, TintsSpritePicturesAndShowsAMissingOneAsItsShape) {
+    std::filesystem::create_directories(dir_ / "pictures");
+    std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
+                                              dir_ / "fonts");
+    std::ofstream(dir_ / "pictures" / "half.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+           "<rect x='0' y='0' width='5' height='10' fill='#ffffff'/></svg>";
+    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+
+    Image* picture = Box({-300, 0}, {200, 200}, kBlueColor)->GetComponent<Image>();
+    picture->SetSprite(Sprite::Get("pictures/half.svg"));
+    Image* missing = Box({300, 0}, {200, 200}, kRedColor)->GetComponent<Image>();
+    missing->SetSprite(Sprite::Get("pictures/not-there.svg"));
+    auto shot = Shoot();
+    ::unsetenv("TIRVANDEL_ASSETS");
+
+    EXPECT_TRUE(Near(shot->At(X(-350), Y(0)), kBlue)) << "white picture tinted blue";
+    EXPECT_TRUE(Near(shot->At(X(-250), Y(0)), kWhite)) << "its transparent half";
+    EXPECT_TRUE(Near(shot->At(X(300), Y(0)), kRed));
+    bool warned = false;
+    for (const LogEntry& entry : Log::TakeCaptured()) {
+        warned |= entry.level == LogLevel::Warning &&
+                  entry.text.find("not-there.svg") != std::string::npos;
+    }
+    EXPECT_TRUE(warned);
+}
+
+// Ink: pixels clearly darker than the white canvas.
+struct Ink {
+    int inside = 0;
+    int outside = 0;
+    int minX = 1 << 30;
+    int maxX = -1;
+};
+
+Ink FindInk(const Picture& picture, int left, int bottom, int right, int top) {
+    Ink ink;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const Rgba c = picture.At(x, y);
+            if (c.r > 160) {
+                continue;
+            }
+            if (x >= left && x < right && y >= bottom && y < top) {
+                ++ink.inside;
+                ink.minX = std::min(ink.minX, x);
+                ink.maxX = std::max(ink.maxX, x);
+            } else {
+                ++ink.outside;
+            }
+        }
+    }
+    return ink;
+}
+
+TEST_F(PlatformUiRenderer, TextInksOnlyItsRectangleWhereverItIsAligned) {
+    // "salaam" already shaped: meem, alef final, lam medial, seen initial, in visual order.
+    const std::u16string salaam = u"\u0645\uFE8E\uFEE0\uFEB3";
+    struct Case {
+        std::u16string text;
+        Vec2 size;
+        float fontSize;
+        Text::Alignment alignment;
+    };
+    const Case cases[] = {
+        {salaam, {600, 200}, 100, Text::Alignment::Center},
+        {salaam, {600, 200}, 100, Text::Alignment::Left},
+        {salaam, {600, 200}, 100, Text::Alignment::Right},
+        // Far too wide for its box: shrunk to fit.
+        {salaam + u" " + salaam + u" " + salaam + u" " + salaam,
+         {300, 200},
+         100,
+         Text::Alignment::Center},
+        // Two lines, centred as a block.
+        {salaam + u"\n" + salaam, {600, 400}, 80, Text::Alignment::Center},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        GameObject* label = World::Current().CreateObject("label");
+        label->transform().Place({0.5f, 0.5f}, {0, 0}, c.size);
+        Text* text = label->AddComponent<Text>();
+        text->SetText(c.text);
+        text->SetFontSize(c.fontSize);
+        text->SetAlignment(c.alignment);
+        auto picture = Shoot();
+        const int left = X(-c.size.x / 2), right = X(c.size.x / 2);
+        const Ink ink = FindInk(*picture, left, Y(-c.size.y / 2), right, Y(c.size.y / 2));
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
+        EXPECT_GT(ink.inside, 500);
+        EXPECT_EQ(ink.outside, 0);
+        if (c.alignment == Text::Alignment::Left) {
+            EXPECT_LT(ink.minX - left, 20);
+            EXPECT_GT(right - ink.maxX, 100);
+        } else if (c.alignment == Text::Alignment::Right) {
+            EXPECT_LT(right - ink.maxX, 20);
+            EXPECT_GT(ink.minX - left, 100);
+        } else {
+            EXPECT_NEAR((ink.minX + ink.maxX) / 2.0, 540, 15);
+        }
+    }
+}
+
+TEST_F(PlatformUiRenderer, ScreenshotToAnUnwritablePlaceFailsWithALogLine) {
+    Box({0, 0}, {100, 100}, kRedColor);
+    EXPECT_FALSE(Screenshot::Capture((dir_ / "no-such-folder" / "shot.png").string()));
+    bool logged = false;
+    for (const LogEntry& entry : Log::TakeCaptured()) {
+        logged |=
+            entry.level == LogLevel::Error && entry.text.find("shot.png") != std::string::npos;
+    }
+    EXPECT_TRUE(logged);
+}
+
+}  // namespace
+}  // namespace engine::testing
