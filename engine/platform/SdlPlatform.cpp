@@ -61,7 +61,6 @@ bool SdlPlatform::Open(const Options& options) {
         Log::Error("SdlPlatform: the window is already open");
         return false;
     }
-    options_ = options;
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     // Touches are read as touches; the mouse copies SDL makes of them are ignored below.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -91,7 +90,7 @@ bool SdlPlatform::Open(const Options& options) {
         return false;
     }
     ui_ = std::make_unique<UiRenderer>(renderer_);
-    ui_->SetColors(options.letterbox, options.canvas);
+    UiRenderer::SetColors(options.letterbox, options.canvas);
     UpdateScreenSize();
     Application::SetUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) {
@@ -210,7 +209,6 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
         case SDL_RENDER_DEVICE_RESET:
             // The textures are gone with the device; make them again.
             ui_ = std::make_unique<UiRenderer>(renderer_);
-            ui_->SetColors(options_.letterbox, options_.canvas);
             Redraw::Request();
             return;
         case SDL_WINDOWEVENT:

@@ -60,7 +60,6 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<UiRenderer> ui_;
-    Options options_;
     KeyboardInput keyboard_;
     bool ownsAudio_ = false;
     bool videoInit_ = false;

@@ -34,8 +34,9 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // The colour of the bars around the canvas, and of the canvas under everything.
-    void SetColors(Color letterbox, Color canvas);
+    // The colour of the bars around the canvas, and of the canvas under everything; for every
+    // renderer, so that screenshots look like the window.
+    static void SetColors(Color letterbox, Color canvas);
     // Clears the output and draws every object; the caller presents.
     void Draw(const World& world);
 
@@ -65,8 +66,8 @@ private:
 
     SDL_Renderer* renderer_;
     Fonts fonts_;
-    Color letterbox_{0.1f, 0.1f, 0.12f, 1};
-    Color canvas_{1, 1, 1, 1};
+    static inline Color letterbox_{0.1f, 0.1f, 0.12f, 1};
+    static inline Color canvas_{1, 1, 1, 1};
     std::uint64_t drawCount_ = 0;
     std::map<std::tuple<std::string, int, int>, Cached> pictures_;
     std::map<std::tuple<std::string, int, int>, Cached> texts_;

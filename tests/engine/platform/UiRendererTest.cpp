@@ -311,6 +311,40 @@ TEST_F(PlatformUiRenderer, TextInksOnlyItsRectangleWhereverItIsAligned) {
     }
 }
 
+TEST_F(PlatformUiRenderer, TextTakesItsColourAndItsGroupsAlpha) {
+    auto label = [&](Vec2 centre, Color color) {
+        GameObject* object = World::Current().CreateObject("label");
+        object->transform().Place({0.5f, 0.5f}, centre, {400, 200});
+        Text* text = object->AddComponent<Text>();
+        text->SetText(u"\uFEE1\uFEE3\uFEE4\uFEE2");  // a run of joined meems: plenty of ink
+        text->SetFontSize(120);
+        text->SetColor(color);
+        return object;
+    };
+    label({0, 400}, kRedColor);
+    label({0, -400}, kRedColor)->AddComponent<CanvasGroup>()->SetAlpha(0);
+    auto picture = Shoot();
+    int red = 0, notRed = 0, hidden = 0;
+    for (int y = 0; y < picture->height(); ++y) {
+        for (int x = 0; x < picture->width(); ++x) {
+            const Rgba c = picture->At(x, y);
+            if (Near(c, kWhite)) {
+                continue;
+            }
+            if (y < Y(0)) {
+                ++hidden;
+            } else if (c.r < 245 || std::abs(c.g - c.b) > 3) {
+                ++notRed;  // red over white keeps full red and equal green and blue
+            } else {
+                red += c.g < 40;
+            }
+        }
+    }
+    EXPECT_GT(red, 1000);
+    EXPECT_EQ(notRed, 0);
+    EXPECT_EQ(hidden, 0) << "the label in the group at alpha 0";
+}
+
 TEST_F(PlatformUiRenderer, ScreenshotToAnUnwritablePlaceFailsWithALogLine) {
     Box({0, 0}, {100, 100}, kRedColor);
     EXPECT_FALSE(Screenshot::Capture((dir_ / "no-such-folder" / "shot.png").string()));
