@@ -1,24 +1,16 @@
 #include "scenes/AssetFiles.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-#include "engine/core/BuildInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf.h"
+#include "engine/platform/Assets.h"
 
 namespace scenes {
 
-std::filesystem::path AssetFiles::Root() {
-    if (const char* overridden = std::getenv("TIRVANDEL_ASSETS"); overridden && *overridden) {
-        return overridden;
-    }
-    return std::filesystem::path(engine::build::kSourceDir) / "assets";
-}
-
 std::filesystem::path AssetFiles::PathOf(std::string_view relativePath) {
-    return Root() / std::filesystem::path(relativePath);
+    return engine::Assets::Path(relativePath);
 }
 
 std::optional<std::u16string> AssetFiles::ReadText(std::string_view relativePath) {

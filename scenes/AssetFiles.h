@@ -7,11 +7,9 @@
 
 namespace scenes {
 
-// Where the game's files live: the folder named by TIRVANDEL_ASSETS, else the assets folder of
-// the source tree the game was built from.
+// The scenes' text assets (word lists), read from the engine's assets folder.
 class AssetFiles {
 public:
-    static std::filesystem::path Root();
     static std::filesystem::path PathOf(std::string_view relativePath);
     // The file's text as UTF-16; a missing or unreadable file logs an error and gives nothing.
     static std::optional<std::u16string> ReadText(std::string_view relativePath);

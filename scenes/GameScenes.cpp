@@ -1,8 +1,18 @@
 #include "scenes/GameScenes.h"
 
+#include <filesystem>
 #include <iostream>
+#include <memory>
+#include <random>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/headless/HeadlessHooks.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefsBackend.h"
 #include "game/flow/SceneIndex.h"
 #include "scenes/HeadlessState.h"
 #include "scenes/LevelsScene.h"
@@ -14,11 +24,37 @@ void GameScenes::Register() {
     engine::SceneManager::Register(game::SceneIndex::Menu, "menu", &MenuScene::Build);
     engine::SceneManager::Register(game::SceneIndex::Levels, "levels", &LevelsScene::Build);
     HeadlessState::Install();
+    engine::HeadlessHooks::screenshot = &engine::Screenshot::Capture;
 }
 
-int GameScenes::RunWindow(const std::vector<std::string>&) {
-    std::cerr << "tirvandel: the window is not built yet; run with --headless" << std::endl;
-    return 1;
+int GameScenes::RunWindow(const std::vector<std::string>& args) {
+    std::filesystem::path prefs = engine::PlayerPrefs::DefaultPath();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--prefs" && i + 1 < args.size()) {
+            prefs = args[++i];
+        } else {
+            std::cerr << "tirvandel: unknown option " << args[i]
+                      << " (the window takes --prefs FILE; see --headless for scripts)"
+                      << std::endl;
+            return 2;
+        }
+    }
+    engine::Random::InitState(std::random_device{}());
+    engine::PlayerPrefs::SetBackend(std::make_unique<engine::SqlitePrefsBackend>(prefs));
+
+    int status = 1;
+    {
+        engine::SdlPlatform platform;
+        if (!platform.Open({})) {
+            std::cerr << "tirvandel: cannot open the window; run with --headless" << std::endl;
+            return 1;
+        }
+        engine::SceneManager::LoadSceneNow(engine::SceneManager::FirstRegistered());
+        status = platform.Run();
+        // Scenes go while the platform (and its sound) is still there.
+        engine::Engine::Reset();
+    }
+    return status;
 }
 
 }  // namespace scenes

@@ -69,8 +69,6 @@ LevelSelect BuildLevelSelect(UiBuilder& ui) {
     LevelSelect select;
     select.menuCG = ui.Panel("menuCG", nullptr, Palette::background);
     GameObject* panel = &select.menuCG->gameObject();
-    panel->GetComponent<engine::Image>()->SetSprite(
-        engine::Sprite::Get("pictures/background_menu.svg"));
 
     select.gotoMenu = ui.IconButton("GotoMenu", panel, {30, 30, 110, 110}, "pictures/icon_back.svg",
                                     Palette::secondary);
@@ -188,7 +186,8 @@ void LevelsScene::Build(engine::World& world) {
     swipe->circleImage = select.circleImage;
     swipe->levelText = select.levelText;
     for (int p = 0; p < kPages; ++p) {
-        swipe->backgroundSprite.push_back(engine::Sprite::Get("pictures/background_menu.svg"));
+        // Full-screen pictures wait for the software renderer to draw them; plain pages until then.
+        swipe->backgroundSprite.push_back(nullptr);
         swipe->circleSprite.push_back(nullptr);
         swipe->levelTexts.push_back(game::Fa::faConvert(Texts::pageCaptions[p]));
         swipe->vegs.emplace_back(select.vegs[p]);
@@ -207,7 +206,7 @@ void LevelsScene::Build(engine::World& world) {
     auto* words = world.CreateObject("WordManagerLevels")->AddComponent<game::WordManagerLevels>();
     words->keyboard = game.board.keyboard;
 
-    Levels::Wire(family, game, levelComplete);
+    Levels::Wire(world, family, game, levelComplete);
     for (engine::Button* button : select.levelButtons) {
         UiBuilder::Bind(button, gm, &game::GameManagerLevels::PlayButtonCallback);
     }

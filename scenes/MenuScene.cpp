@@ -73,8 +73,6 @@ MainMenu BuildMenu(UiBuilder& ui) {
     MainMenu menu;
     menu.menuCG = ui.Panel("menuCG", nullptr, Palette::background);
     GameObject* panel = &menu.menuCG->gameObject();
-    panel->GetComponent<engine::Image>()->SetSprite(
-        engine::Sprite::Get("pictures/background_menu.svg"));
 
     menu.menuBestScore =
         ModeScreens::Figure(ui, panel, {40, 20, 300, 130}, Texts::bestScore, "menuBestScore");
@@ -255,7 +253,7 @@ void MenuScene::Build(engine::World& world) {
     auto* words = world.CreateObject("WordManager")->AddComponent<game::WordManager>();
     words->wordsText = AssetFiles::ReadTextOrEmpty("words/record.txt");
 
-    Record::Wire(family, game, levelComplete);
+    Record::Wire(world, family, game, levelComplete);
     UiBuilder::Bind(playAgain, gm, &game::GameManager::NextButtonCallback);
     UiBuilder::Bind(gameoverBack, gm, &game::GameManager::BackButtonCallback);
     UiBuilder::Bind(menu.vozararBtn, gm, &game::GameManager::PlayButtonCallback);

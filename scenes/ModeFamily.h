@@ -13,6 +13,7 @@
 #include "game/core/WordContainer.h"
 #include "game/flow/ModeTraits.h"
 #include "scenes/ModeScreens.h"
+#include "scenes/PhysicalKeyboard.h"
 #include "scenes/UiBuilder.h"
 
 namespace scenes {
@@ -101,7 +102,8 @@ public:
     }
 
     // The buttons every mode has. Call once every controller exists.
-    static void Wire(Family<Mode>& family, GameScreen& game, const EndScreen& levelComplete) {
+    static void Wire(engine::World& world, Family<Mode>& family, GameScreen& game,
+                     const EndScreen& levelComplete) {
         auto* gm = family.gameManager;
         UiBuilder::Bind(game.back, gm, &Traits::GameManager::BackButtonCallback);
         auto* input = family.inputManager;
@@ -120,6 +122,12 @@ public:
         }
         UiBuilder::Bind(game.popups.shopPopup, hints, &Hints::ShopPopup);
         UiBuilder::Bind(game.popups.shopBack, hints, &Hints::BackButtonShopPopup);
+
+        auto* keys =
+            world.CreateObject("PhysicalKeyboard")->template AddComponent<PhysicalKeyboard>();
+        keys->keyboard = game.board.keyboard;
+        keys->tryButton = game.board.tryButton;
+        keys->backspaceButton = game.board.backspaceButton;
 
         engine::GameObject* card = levelComplete.card;
         UiBuilder::Bind(card->Find("NextButtonCallback")->template GetComponent<engine::Button>(),

@@ -36,8 +36,6 @@ GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent) {
     GameScreen screen;
     screen.gameCG = ui.Panel("gameCG", parent, Palette::background);
     engine::GameObject* panel = &screen.gameCG->gameObject();
-    panel->GetComponent<engine::Image>()->SetSprite(
-        engine::Sprite::Get("pictures/background_game.svg"));
 
     // Numbers bar: back on the left, score in the middle, coins on the right.
     screen.back = ui.IconButton("BackButtonCallback", panel, {30, 30, 110, 110},
@@ -138,7 +136,7 @@ namespace {
 EndScreen BuildEnd(UiBuilder& ui, engine::GameObject* parent, const char* name,
                    std::u16string_view title, engine::Color accent, bool withScore) {
     EndScreen screen;
-    screen.cg = ui.Panel(name, parent, Palette::shade);
+    screen.cg = ui.Panel(name, parent, Palette::background);
     engine::GameObject* panel = &screen.cg->gameObject();
     engine::Image* card = ui.Picture(
         "card", panel, {kCardLeft, 360, ModeScreens::kCardWidth, ModeScreens::kCardHeight},

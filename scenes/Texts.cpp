@@ -39,7 +39,7 @@ const std::u16string Texts::notAccepted = u"این کلمه در فهرست نی
 const std::u16string Texts::letterHint = u"یک حرف";
 const std::u16string Texts::keyboardHint = u"حذف کلید";
 
-const std::u16string Texts::levelComplete = u"آفرین! پیدایش کردی";
+const std::u16string Texts::levelComplete = u"آفرین، پیدایش کردی";
 const std::u16string Texts::secretWordWas = u"کلمه این بود";
 const std::u16string Texts::next = u"بعدی";
 const std::u16string Texts::gameover = u"این بار نشد";
