@@ -4,6 +4,8 @@
 #include <string>
 
 #include "GameProcess.h"
+#include "engine/core/Utf.h"
+#include "game/core/Fa.h"
 
 namespace scenario {
 namespace {
@@ -15,6 +17,11 @@ const json kGreen = {0.0, 1.0, 0.0, 1.0};
 const json kHintGrey = {0.5, 0.5, 0.5, 1.0};
 // Five letters that make no word of the accepted list.
 const std::string kNotAWord = "ببببب";
+
+// A word as a label shows it: shaped.
+std::string Shaped(const std::string& word) {
+    return engine::Utf::ToUtf8(game::Fa::faConvert(engine::Utf::ToUtf16(word)));
+}
 
 void Guess(Scenario& game, const std::string& word) {
     game.Add("type " + word + "\ntap tryButton");
@@ -84,7 +91,7 @@ TEST(RecordScenario, WinsInTheFirstAndLastRowsThenALossThenARejectedWord) {
     json dump = game.Dump();
     EXPECT_EQ(Object(dump, "levelCompleteCG")["shown"], true);
     EXPECT_EQ(Object(dump, "gameCG")["shown"], false);
-    EXPECT_NE(Object(dump, "levelCompleteSecretWord")["text"], "");
+    EXPECT_EQ(Object(dump, "levelCompleteSecretWord")["text"], Shaped(first));
 
     // The next puzzle starts clean.
     game.Add("tap NextButtonCallback");
@@ -125,6 +132,7 @@ TEST(RecordScenario, WinsInTheFirstAndLastRowsThenALossThenARejectedWord) {
     dump = game.Dump();
     EXPECT_EQ(Object(dump, "gameoverCG")["shown"], true);
     EXPECT_EQ(Object(dump, "gameCG")["shown"], false);
+    EXPECT_EQ(Object(dump, "gameoverSecretWord")["text"], Shaped(third));
 
     // A rejected word in the next puzzle: the row empties and the notice shows for 2 s.
     game.Add("tap NextButtonCallback");
@@ -176,8 +184,10 @@ TEST(LevelsScenario, LevelsInOrderWithFreeLettersGreyedKeysALossAndARejectedWord
     EXPECT_EQ(state["dataManager"]["coins"], 110);
     ExpectWinningRow(state, 0, level0);
     EXPECT_EQ(KeysWith(state, "None"), 33);
-    // The level select, hidden now, already shows level 0 as solved.
+    // The win panel shows the solved word, though the level has moved on; the level select,
+    // hidden now, already shows level 0 as solved.
     dump = game.Dump();
+    EXPECT_EQ(Object(dump, "levelCompleteSecretWord")["text"], Shaped(level0));
     EXPECT_EQ(Object(dump, "wordButtonTxt[0]")["active"], true);
     EXPECT_EQ(Object(dump, "levelButtonTxt[0]")["active"], false);
 
@@ -212,6 +222,7 @@ TEST(LevelsScenario, LevelsInOrderWithFreeLettersGreyedKeysALossAndARejectedWord
     dump = game.Dump();
     EXPECT_EQ(Object(dump, "gameoverCG")["shown"], true);
     EXPECT_EQ(Object(dump, "give5Btn")["interactable"], true);
+    EXPECT_EQ(Object(dump, "gameoverSecretWord")["text"], Shaped(level2));
     EXPECT_EQ(Object(dump, "coinText")["text"], "\u0661\u0662\u0660");  // 120, shaped
 
     // Back to the level select for 5 coins, and the same level again: a fresh board with its
