@@ -404,6 +404,18 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
             h = (h + 15) / 16 * 16;
         }
         if (Cached* picture = Picture(sprite->assetPath(), w, h)) {
+            if (image.type() == Image::Type::Simple || image.fillAmount() >= 1) {
+                // Two triangles: upright, SDL copies the picture as a rectangle.
+                Mesh mesh;
+                mesh.Add(P.Apply({r.x, r.y + r.height}), sdlColor, {0, 0});
+                mesh.Add(P.Apply({r.x + r.width, r.y + r.height}), sdlColor, {1, 0});
+                mesh.Add(P.Apply({r.x + r.width, r.y}), sdlColor, {1, 1});
+                mesh.Add(P.Apply({r.x, r.y}), sdlColor, {0, 1});
+                mesh.Triangle(0, 1, 2);
+                mesh.Triangle(0, 2, 3);
+                mesh.Draw(renderer_, picture->texture);
+                return;
+            }
             bool closed = true;
             const Ring outline = FilledOutline(image, r, RoundedRect(r, 0, 0), closed);
             if (outline.size() >= 2) {
