@@ -5,6 +5,7 @@
 #include "game/core/KeyboardKey.h"
 #include "game/core/LetterContainer.h"
 #include "game/core/WordContainer.h"
+#include "scenes/KeyInk.h"
 #include "scenes/Texts.h"
 
 namespace scenes {
@@ -12,12 +13,15 @@ namespace scenes {
 namespace {
 
 constexpr float kCanvasWidth = 1080;
-constexpr float kTileSize = 140;
-constexpr float kTileGap = 14;
-constexpr float kKeyWidth = 80;
+constexpr float kKeyWidth = 82;
 constexpr float kKeyHeight = 130;
-constexpr float kKeyGap = 8;
-constexpr float kKeyRowGap = 14;
+constexpr float kKeyGap = 6;
+constexpr float kKeyRowGap = 12;
+// Wide letters (sad, sheen) shrink to keep clear of the key's edges.
+constexpr float kKeyInset = 7;
+// The tile and key pictures have a lip at their foot: letters centre on the face above it.
+constexpr float kTileFace = 0.9f;
+constexpr float kKeyFace = 0.92f;
 
 // x of the left edge of item `index` counted from the right of a centred run of `count` items.
 float FromRight(int index, int count, float width, float gap) {
@@ -37,22 +41,26 @@ const std::array<std::u16string, 3>& BoardBuilder::KeyRows() {
     return rows;
 }
 
+Box BoardBuilder::TileBox(int row, int tile) {
+    return {FromRight(tile, kTiles, kTileSize, kTileGap),
+            kBoardTop + static_cast<float>(row) * (kTileSize + kTileGap), kTileSize, kTileSize};
+}
+
 Board BoardBuilder::Build(UiBuilder& ui, engine::GameObject* gamePanel) {
     Board board;
-    engine::GameObject* rows =
-        ui.Node("board", gamePanel,
-                {0, kBoardTop, kCanvasWidth, kRows * kTileSize + (kRows - 1) * kTileGap});
+    engine::GameObject* rows = ui.Node("board", gamePanel, {0, 0, kCanvasWidth, 1920});
     for (int r = 0; r < kRows; ++r) {
+        const float top = TileBox(r, 0).top;
         engine::GameObject* row = ui.Node(UiBuilder::Indexed("wordContainers", r), rows,
-                                          {0, r * (kTileSize + kTileGap), kCanvasWidth, kTileSize});
+                                          {0, top, kCanvasWidth, kTileSize});
         // Tiles first, so the row finds all five when it is created.
         for (int t = 0; t < kTiles; ++t) {
-            engine::Image* background =
-                ui.Picture(UiBuilder::Indexed("letterContainers", t), row,
-                           {FromRight(t, kTiles, kTileSize, kTileGap), 0, kTileSize, kTileSize},
-                           Palette::tile, {}, 22);
+            Box box = TileBox(r, t);
+            box.top = 0;
+            engine::Image* background = ui.Picture(UiBuilder::Indexed("letterContainers", t), row,
+                                                   box, Palette::tile, Art::tile);
             engine::Text* letter = ui.RawLabel("letter", &background->gameObject(),
-                                               {0, 0, kTileSize, kTileSize}, u"", 88);
+                                               {0, 0, kTileSize, kTileSize * kTileFace}, u"", 86);
             letter->SetBold(true);
             auto* tile = background->gameObject().AddComponent<game::LetterContainer>();
             tile->letterContainer = background;
@@ -72,10 +80,13 @@ Board BoardBuilder::Build(UiBuilder& ui, engine::GameObject* gamePanel) {
                 UiBuilder::Indexed("keys", keyIndex++), board.keyboard,
                 {FromRight(k, count, kKeyWidth, kKeyGap),
                  static_cast<float>(r) * (kKeyHeight + kKeyRowGap), kKeyWidth, kKeyHeight},
-                Palette::key, {}, 14);
+                Palette::key, Art::key);
             engine::GameObject& object = renderer->gameObject();
-            engine::Text* label = ui.RawLabel("letterText", &object, {0, 0, kKeyWidth, kKeyHeight},
-                                              std::u16string(1, letters[k]), 60);
+            engine::Text* label =
+                ui.RawLabel("letterText", &object,
+                            {kKeyInset, 0, kKeyWidth - 2 * kKeyInset, kKeyHeight * kKeyFace},
+                            std::u16string(1, letters[k]), 52);
+            label->SetBold(true);
             object.AddComponent<engine::Button>();
             auto* key = object.AddComponent<game::KeyboardKey>();
             key->renderer = renderer;
@@ -83,12 +94,30 @@ Board BoardBuilder::Build(UiBuilder& ui, engine::GameObject* gamePanel) {
             board.keys.push_back(key);
         }
     }
+    board.keyboard->AddComponent<KeyInk>();
+
+    // The last row: backspace on the left, where the row's last letter stands; the try button
+    // on the right, under the thumb.
     const float lastRowTop = 3 * (kKeyHeight + kKeyRowGap);
-    board.backspaceButton = ui.IconButton("BackspacePressedCallback", board.keyboard,
-                                          {800, lastRowTop, 240, kKeyHeight},
-                                          "pictures/icon_backspace.svg", Palette::secondary);
-    board.tryButton = ui.TextButton("tryButton", board.keyboard, {140, lastRowTop, 620, kKeyHeight},
-                                    Texts::tryWord, Palette::primary, 60);
+    const float left = FromRight(11, 12, kKeyWidth, kKeyGap);
+    const float right = FromRight(0, 12, kKeyWidth, kKeyGap) + kKeyWidth;
+    const float backspaceWidth = 3 * kKeyWidth + 2 * kKeyGap;
+    engine::Image* backspace = ui.Picture("BackspacePressedCallback", board.keyboard,
+                                          {left, lastRowTop, backspaceWidth, kKeyHeight},
+                                          engine::Color::Rgb8(0xD9, 0xD4, 0xCE), {}, 20);
+    ui.Picture("face", &backspace->gameObject(), {0, 0, backspaceWidth, kKeyHeight - 10},
+               Palette::key, {}, 20)
+        ->SetRaycastTarget(false);
+    const float icon = kKeyHeight * 0.62f;
+    ui.Sticker(
+        "icon", &backspace->gameObject(),
+        {(backspaceWidth - icon * 1.25f) / 2, (kKeyHeight - 10 - icon) / 2, icon * 1.25f, icon},
+        Art::iconBackspace);
+    board.backspaceButton = backspace->gameObject().AddComponent<engine::Button>();
+    const float tryLeft = left + backspaceWidth + 3 * kKeyGap;
+    board.tryButton = ui.TextButton("tryButton", board.keyboard,
+                                    {tryLeft, lastRowTop - 4, right - tryLeft, kKeyHeight + 8},
+                                    Texts::tryWord, ButtonLook::Primary, 60, Art::iconEnter);
     return board;
 }
 

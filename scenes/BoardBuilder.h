@@ -25,17 +25,21 @@ struct Board {
 };
 
 // Six rows of five tiles, tile 0 on the right since Persian reads right to left, and the
-// standard Persian keyboard: 33 letter keys with alef-madda, plus the try and backspace buttons.
+// standard Persian keyboard: 33 letter keys with alef-madda, then backspace and the try button.
 class BoardBuilder {
 public:
     static constexpr int kRows = 6;
     static constexpr int kTiles = 5;
+    static constexpr float kTileSize = 146;
+    static constexpr float kTileGap = 14;
     // Top of the board and of the keyboard in the game panel.
-    static constexpr float kBoardTop = 170;
-    static constexpr float kKeyboardTop = 1240;
+    static constexpr float kBoardTop = 176;
+    static constexpr float kKeyboardTop = 1282;
 
     // The key rows, right to left as they stand on screen.
     static const std::array<std::u16string, 3>& KeyRows();
+    // Where tile `tile` of row `row` stands in the game panel.
+    static Box TileBox(int row, int tile);
 
     static Board Build(UiBuilder& ui, engine::GameObject* gamePanel);
 };

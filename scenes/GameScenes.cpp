@@ -11,20 +11,30 @@
 #include "engine/headless/HeadlessHooks.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/platform/UiRenderer.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "game/flow/SceneIndex.h"
 #include "scenes/HeadlessState.h"
 #include "scenes/LevelsScene.h"
 #include "scenes/MenuScene.h"
+#include "scenes/ShopScene.h"
+#include "scenes/UiBuilder.h"
 
 namespace scenes {
+
+namespace {
+constexpr engine::Color kLetterbox = Palette::cardBorder;
+}  // namespace
 
 void GameScenes::Register() {
     engine::SceneManager::Register(game::SceneIndex::Menu, "menu", &MenuScene::Build);
     engine::SceneManager::Register(game::SceneIndex::Levels, "levels", &LevelsScene::Build);
+    engine::SceneManager::Register(game::SceneIndex::Shop, "shop", &ShopScene::Build);
     HeadlessState::Install();
     engine::HeadlessHooks::screenshot = &engine::Screenshot::Capture;
+    // Screens taller or wider than the canvas show the cream of the pictures around it.
+    engine::UiRenderer::SetColors(kLetterbox, Palette::background);
 }
 
 int GameScenes::RunWindow(const std::vector<std::string>& args) {
@@ -45,7 +55,10 @@ int GameScenes::RunWindow(const std::vector<std::string>& args) {
     int status = 1;
     {
         engine::SdlPlatform platform;
-        if (!platform.Open({})) {
+        engine::SdlPlatform::Options options;
+        options.letterbox = kLetterbox;
+        options.canvas = Palette::background;
+        if (!platform.Open(options)) {
             std::cerr << "tirvandel: cannot open the window; run with --headless" << std::endl;
             return 1;
         }

@@ -1,10 +1,14 @@
 #include "scenes/HeadlessState.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "engine/core/SceneManager.h"
 #include "engine/core/Utf.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessHooks.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "game/core/Data.h"
 #include "game/core/DataManager.h"
 #include "game/core/InputManager.h"
@@ -24,6 +28,7 @@
 #include "game/flow/GameManagerDaily.h"
 #include "game/flow/GameManagerLevels.h"
 #include "game/flow/GameState.h"
+#include "game/flow/SwipeController.h"
 #include "game/flow/WordManager.h"
 #include "game/flow/WordManagerDaily.h"
 #include "game/flow/WordManagerLevels.h"
@@ -75,6 +80,23 @@ json ShouldReset(const auto& slot) {
     return slot ? json(slot->shouldReset) : json(nullptr);
 }
 
+// The level select's page, when the scene has one.
+void FillLevelSelect(json& state) {
+    engine::World& world = engine::World::Current();
+    for (const auto& object : world.Objects()) {
+        if (object->IsDestroyPending() || object->scene() != world.activeScene()) {
+            continue;
+        }
+        if (const auto* swipe = object->GetComponent<game::SwipeController>()) {
+            state["levelSelect"] = {{"currentPage", swipe->currentPage},
+                                    {"maxPage", swipe->maxPage},
+                                    {"dragThreshold", swipe->dragThreshold}};
+            return;
+        }
+    }
+    state["levelSelect"] = nullptr;
+}
+
 // The live mode's puzzle; false when this mode's state machine is not in the scene.
 template <class Mode>
 bool FillMode(json& state) {
@@ -116,6 +138,9 @@ bool FillMode(json& state) {
 
     const auto* hints = Traits::HintManager::instance.get();
     state["letterHintGivenIndices"] = hints ? json(hints->letterHintGivenIndices) : json(nullptr);
+    if constexpr (std::is_same_v<Mode, game::LevelsMode>) {
+        FillLevelSelect(state);
+    }
     state["shouldReset"] = {
         {"input", ShouldReset(Traits::InputManager::instance)},
         {"keyboard", ShouldReset(Traits::KeyboardColorizer::instance)},
@@ -160,6 +185,26 @@ void HeadlessState::Describe(const engine::GameObject& object, json& entry) {
     if (const auto* key = object.GetComponent<game::KeyboardKey>()) {
         entry["validity"] = game::ValidityName(key->validity);
     }
+    // Where the object is drawn: its rectangle's bounds on the canvas, in the coordinates of
+    // the `drag` command (y up).
+    const engine::RectTransform& transform = object.transform();
+    const engine::Rect r = transform.rect();
+    const engine::Affine toCanvas = transform.LocalToCanvas();
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool first = true;
+    for (const engine::Vec2 corner :
+         {engine::Vec2{r.x, r.y}, engine::Vec2{r.x + r.width, r.y},
+          engine::Vec2{r.x, r.y + r.height}, engine::Vec2{r.x + r.width, r.y + r.height}}) {
+        const engine::Vec2 p = toCanvas.Apply(corner);
+        left = first ? p.x : std::min(left, p.x);
+        right = first ? p.x : std::max(right, p.x);
+        bottom = first ? p.y : std::min(bottom, p.y);
+        top = first ? p.y : std::max(top, p.y);
+        first = false;
+    }
+    entry["rect"] = {left, bottom, right - left, top - bottom};
+    const auto* image = object.GetComponent<engine::Image>();
+    entry["sprite"] = image && image->sprite() ? json(image->sprite()->assetPath()) : json(nullptr);
 }
 
 engine::GameObject* HeadlessState::FindKey(char16_t letter) {

@@ -12,14 +12,17 @@
 #include "game/economy/ShopManagerPopup.h"
 #include "game/economy/SoundsManagerLevels.h"
 #include "game/flow/GameManagerLevels.h"
+#include "game/flow/LevelTable.h"
 #include "game/flow/LevelsManager.h"
 #include "game/flow/SwipeController.h"
 #include "game/flow/UIManagerLevels.h"
 #include "game/flow/WordManagerLevels.h"
 #include "scenes/AssetFiles.h"
 #include "scenes/EventLink.h"
+#include "scenes/LevelButtonLook.h"
 #include "scenes/ModeFamily.h"
 #include "scenes/ModeScreens.h"
+#include "scenes/PageDots.h"
 #include "scenes/Texts.h"
 
 namespace scenes {
@@ -32,15 +35,8 @@ constexpr float kPageWidth = 1080;
 constexpr float kGridCell = 200;
 constexpr float kGridGap = 30;
 constexpr int kGridSide = 4;
-
-// The characters of the nine pages, until their pictures are drawn: one colour each.
-constexpr engine::Color kPageColours[LevelsScene::kPages] = {
-    engine::Color::Rgb8(240, 140, 60),  engine::Color::Rgb8(225, 70, 60),
-    engine::Color::Rgb8(120, 80, 150),  engine::Color::Rgb8(110, 170, 80),
-    engine::Color::Rgb8(235, 190, 70),  engine::Color::Rgb8(210, 50, 50),
-    engine::Color::Rgb8(200, 160, 120), engine::Color::Rgb8(150, 190, 110),
-    engine::Color::Rgb8(230, 120, 150),
-};
+constexpr float kStripTop = 650;
+constexpr float kStripHeight = kGridSide * kGridCell + (kGridSide - 1) * kGridGap;
 
 struct LevelSelect {
     engine::CanvasGroup* menuCG = nullptr;
@@ -55,6 +51,7 @@ struct LevelSelect {
     engine::Image* circleImage = nullptr;
     engine::Text* levelText = nullptr;
     std::vector<GameObject*> vegs;
+    std::vector<engine::Image*> dots;
     std::vector<engine::Button*> levelButtons;
     std::vector<GameObject*> levelButtonTxt;
     std::vector<GameObject*> wordButtonTxt;
@@ -65,67 +62,97 @@ std::u16string Digits(int number) {
     return std::u16string(digits.begin(), digits.end());
 }
 
+// One level's place on the strip: its picture and labels, then the button over them.
+void BuildLevelButton(UiBuilder& ui, LevelSelect& select, int level) {
+    const int page = level / LevelsScene::kButtonsPerPage;
+    const int cell = level % LevelsScene::kButtonsPerPage;
+    const int row = cell / kGridSide;
+    const int column = kGridSide - 1 - cell % kGridSide;  // the first level of a row on the right
+    const float gridLeft = (kPageWidth - kGridSide * kGridCell - (kGridSide - 1) * kGridGap) / 2;
+    const Box box{page * kPageWidth + gridLeft + column * (kGridCell + kGridGap),
+                  row * (kGridCell + kGridGap), kGridCell, kGridCell};
+    GameObject* place = ui.Node(UiBuilder::Indexed("levelCell", level), select.levelPagesRect, box);
+    const Box inside{0, 0, kGridCell, kGridCell};
+    engine::Image* picture = ui.Sticker("picture", place, inside, Art::levelButtonLocked);
+    // The pictures' faces end a little above their foot: labels centre on the face.
+    const Box face{0, 0, kGridCell, kGridCell * 0.9f};
+    engine::Text* number = ui.Label(UiBuilder::Indexed("levelButtonTxt", level), place, face,
+                                    Digits(level + 1), 84, Palette::locked);
+    number->SetBold(true);
+    const game::LevelRow* row0 = game::LevelTable::Row(level);
+    engine::Text* word =
+        ui.Label(UiBuilder::Indexed("wordButtonTxt", level), place,
+                 {14, 0, kGridCell - 28, kGridCell * 0.9f},
+                 row0 ? std::u16string(row0->word) : std::u16string(), 50, Palette::onButton);
+    word->SetBold(true);
+    word->gameObject().SetActive(false);
+    engine::Image* hit =
+        ui.Picture(UiBuilder::Indexed("levelButtons", level), place, inside, Palette::clear);
+    engine::Button* button = hit->gameObject().AddComponent<engine::Button>();
+    button->SetInteractable(false);  // the level manager opens the current one
+    auto* look = place->AddComponent<LevelButtonLook>();
+    look->button = button;
+    look->picture = picture;
+    look->number = number;
+    look->word = word;
+    select.levelButtons.push_back(button);
+    select.levelButtonTxt.push_back(&number->gameObject());
+    select.wordButtonTxt.push_back(&word->gameObject());
+}
+
 LevelSelect BuildLevelSelect(UiBuilder& ui) {
     LevelSelect select;
-    select.menuCG = ui.Panel("menuCG", nullptr, Palette::background);
+    // The background is the page's picture, set by the swipe controller.
+    select.menuCG = ui.Panel("menuCG", nullptr, engine::Color::White(), Art::Page("page_bg", 1));
     GameObject* panel = &select.menuCG->gameObject();
 
-    select.gotoMenu = ui.IconButton("GotoMenu", panel, {30, 30, 110, 110}, "pictures/icon_back.svg",
-                                    Palette::secondary);
+    select.gotoMenu = ui.IconButton("GotoMenu", panel, ModeScreens::kBackBox, Art::iconBack);
     select.menuBestScore =
-        ModeScreens::Figure(ui, panel, {390, 20, 300, 130}, Texts::bestScore, "menuBestScore");
-    select.menuCoins = ModeScreens::CoinCounter(ui, panel, {770, 50, 280, 80}, "menuCoins");
-    ui.Label("title", panel, {0, 170, 1080, 110}, Texts::levelSelect, 76, Palette::primary);
+        ui.Counter("menuBestScore", panel, ModeScreens::kMiddleBox, Art::iconRecord);
+    select.menuCoins = ModeScreens::CoinCounter(ui, panel, ModeScreens::kCoinsBox, "menuCoins");
 
+    // The page's emblem with its character beside it, and its caption.
     select.circleImage =
-        ui.Picture("circleImage", panel, {390, 300, 300, 300}, Palette::card, {}, 150);
-    GameObject* circle = &select.circleImage->gameObject();
+        ui.Sticker("circleImage", panel, {380, 190, 320, 320}, Art::Page("page_circle", 1));
     for (int p = 0; p < LevelsScene::kPages; ++p) {
-        engine::Image* veg = ui.Picture(UiBuilder::Indexed("vegs", p), circle, {50, 50, 200, 200},
-                                        kPageColours[p], {}, 100);
-        veg->SetRaycastTarget(false);
+        engine::Image* veg = ui.Sticker(UiBuilder::Indexed("vegs", p), panel, {700, 250, 260, 260},
+                                        Art::Page("veg", p + 1));
         veg->gameObject().SetActive(p == 0);
         select.vegs.push_back(&veg->gameObject());
     }
-    select.levelText =
-        ui.Label("levelText", panel, {0, 610, 1080, 100}, Texts::pageCaptions[0], 60);
+    engine::Image* ribbon =
+        ui.Picture("levelTextRibbon", panel, {270, 530, 540, 96}, {1, 1, 1, 0.75f}, {}, 48);
+    ribbon->SetRaycastTarget(false);
+    select.levelText = ui.Label("levelText", &ribbon->gameObject(), {20, 0, 500, 96},
+                                Texts::pageCaptions[0], 60, Palette::ink);
+    select.levelText->SetBold(true);
 
     // The page strip: page p stands p - 1 page widths to the right; the drag area holds it.
-    select.pageArea = ui.Node("levelPages", panel, {0, 740, kPageWidth, 890});
-    select.pageArea->AddComponent<engine::Image>()->SetColor({1, 1, 1, 0});
-    select.levelPagesRect =
-        ui.Node("levelPagesRect", select.pageArea, {0, 0, kPageWidth * LevelsScene::kPages, 890});
-    const float gridLeft = (kPageWidth - kGridSide * kGridCell - (kGridSide - 1) * kGridGap) / 2;
+    select.pageArea =
+        ui.Node("levelPages", panel, {0, kStripTop - 20, kPageWidth, kStripHeight + 40});
+    select.pageArea->AddComponent<engine::Image>()->SetColor(Palette::clear);
+    select.levelPagesRect = ui.Node("levelPagesRect", select.pageArea,
+                                    {0, 20, kPageWidth * LevelsScene::kPages, kStripHeight});
     for (int level = 0; level < LevelsScene::kLevelCount; ++level) {
-        const int page = level / LevelsScene::kButtonsPerPage;
-        const int cell = level % LevelsScene::kButtonsPerPage;
-        const int row = cell / kGridSide;
-        const int column =
-            kGridSide - 1 - cell % kGridSide;  // the first level of a row on the right
-        const Box box{page * kPageWidth + gridLeft + column * (kGridCell + kGridGap),
-                      row * (kGridCell + kGridGap), kGridCell, kGridCell};
-        engine::Image* image = ui.Picture(UiBuilder::Indexed("levelButtons", level),
-                                          select.levelPagesRect, box, Palette::secondary, {}, 40);
-        GameObject* object = &image->gameObject();
-        engine::Button* button = object->AddComponent<engine::Button>();
-        button->SetInteractable(false);  // the level manager opens the current one
-        engine::Text* number =
-            ui.Label(UiBuilder::Indexed("levelButtonTxt", level), object,
-                     {0, 0, kGridCell, kGridCell}, Digits(level + 1), 80, Palette::onButton);
-        engine::Text* word = ui.RawLabel(UiBuilder::Indexed("wordButtonTxt", level), object,
-                                         {0, 0, kGridCell, kGridCell}, u"", 48, Palette::onButton);
-        word->gameObject().SetActive(false);
-        select.levelButtons.push_back(button);
-        select.levelButtonTxt.push_back(&number->gameObject());
-        select.wordButtonTxt.push_back(&word->gameObject());
+        BuildLevelButton(ui, select, level);
     }
 
-    select.previous = ui.IconButton("Previous", panel, {60, 1680, 180, 160},
-                                    "pictures/icon_prev.svg", Palette::primary);
-    select.next = ui.IconButton("Next", panel, {840, 1680, 180, 160}, "pictures/icon_next.svg",
-                                Palette::primary);
-    select.showTutorial =
-        ui.TextButton("ShowTutorial", panel, {450, 1700, 180, 120}, u"؟", Palette::secondary, 72);
+    // Under the pages: where we are, and the page buttons on either side.
+    constexpr float kDot = 26;
+    constexpr float kDotGap = 18;
+    const float dotsLeft =
+        (kPageWidth - LevelsScene::kPages * kDot - (LevelsScene::kPages - 1) * kDotGap) / 2;
+    for (int p = 0; p < LevelsScene::kPages; ++p) {
+        engine::Image* dot =
+            ui.Picture(UiBuilder::Indexed("pageDot", p), panel,
+                       {dotsLeft + p * (kDot + kDotGap), kStripTop + kStripHeight + 50, kDot, kDot},
+                       Palette::muted, {}, kDot / 2);
+        dot->SetRaycastTarget(false);
+        select.dots.push_back(dot);
+    }
+    select.previous = ui.IconButton("Previous", panel, {70, 1690, 170, 170}, Art::iconPrev);
+    select.next = ui.IconButton("Next", panel, {840, 1690, 170, 170}, Art::iconNext);
+    select.showTutorial = ModeScreens::HelpButton(ui, panel, {470, 1705, 140, 140});
     return select;
 }
 
@@ -138,15 +165,14 @@ void LevelsScene::Build(engine::World& world) {
     GameScreen game = ModeScreens::BuildGame(ui, nullptr);
     EndScreen levelComplete = ModeScreens::BuildLevelComplete(ui, nullptr);
     ModeScreens::EndButton(ui, levelComplete, "NextButtonCallback", Texts::next, 0);
-    ModeScreens::EndButton(ui, levelComplete, "BackButtonCallback", Texts::back, 1, Palette::muted);
-    EndScreen gameover = ModeScreens::BuildGameover(ui, nullptr);
+    ModeScreens::EndButton(ui, levelComplete, "BackButtonCallback", Texts::back, 1,
+                           ButtonLook::Secondary);
+    EndScreen gameover = ModeScreens::BuildGameover(ui, nullptr, true);
     engine::Button* give5Btn =
         ModeScreens::EndButton(ui, gameover, "give5Btn", Texts::give5Coins, 0);
-    engine::Button* gameoverToMenu =
-        ModeScreens::EndButton(ui, gameover, "GotoMenu", Texts::toMainMenu, 1, Palette::muted);
-    engine::Text* coinText = ModeScreens::CoinCounter(
-        ui, gameover.card,
-        {ModeScreens::kCardWidth / 2 + 60, EndScreen::kButtonsTop + 150, 280, 80}, "coinText");
+    engine::Button* gameoverToMenu = ModeScreens::EndButton(
+        ui, gameover, "GotoMenu", Texts::toMainMenu, 1, ButtonLook::Secondary);
+    engine::Text* coinText = gameover.balance;
     GameObject* tutorial = ModeScreens::BuildTutorial(ui, "tutorial");
 
     Family<game::LevelsMode> family;
@@ -186,12 +212,18 @@ void LevelsScene::Build(engine::World& world) {
     swipe->circleImage = select.circleImage;
     swipe->levelText = select.levelText;
     for (int p = 0; p < kPages; ++p) {
-        // Full-screen pictures wait for the software renderer to draw them; plain pages until then.
-        swipe->backgroundSprite.push_back(nullptr);
-        swipe->circleSprite.push_back(nullptr);
+        swipe->backgroundSprite.push_back(engine::Sprite::Get(Art::Page("page_bg", p + 1)));
+        swipe->circleSprite.push_back(engine::Sprite::Get(Art::Page("page_circle", p + 1)));
         swipe->levelTexts.push_back(game::Fa::faConvert(Texts::pageCaptions[p]));
         swipe->vegs.emplace_back(select.vegs[p]);
     }
+    auto* dots = select.pageArea->AddComponent<PageDots>();
+    dots->swipe = swipe;
+    for (engine::Image* dot : select.dots) {
+        dots->dots.emplace_back(dot);
+    }
+    dots->current = Palette::orange;
+    dots->other = Palette::muted;
 
     Levels::AddPuzzle(world, family, game,
                       {.letter = kLetterHintPrice, .keyboard = kKeyboardHintPrice},

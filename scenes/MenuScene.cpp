@@ -15,6 +15,7 @@
 #include "game/flow/VozararManager.h"
 #include "game/flow/WordManager.h"
 #include "scenes/AssetFiles.h"
+#include "scenes/CloudDrift.h"
 #include "scenes/ModeFamily.h"
 #include "scenes/ModeScreens.h"
 #include "scenes/Texts.h"
@@ -58,74 +59,103 @@ struct Settings {
     engine::Button* close = nullptr;
 };
 
-// A short notice in the menu: no shade, touches pass, inactive until shown.
-GameObject* Toast(UiBuilder& ui, GameObject* parent, std::string name, Box box,
-                  std::u16string_view message) {
-    engine::Image* toast = ui.Picture(std::move(name), parent, box, Palette::ink, {}, 36);
-    toast->SetRaycastTarget(false);
-    ui.Label("message", &toast->gameObject(), {0, 0, box.width, box.height}, message, 46,
-             Palette::onButton);
-    toast->gameObject().SetActive(false);
-    return &toast->gameObject();
-}
+const char* const kSoundOn = Art::iconSoundOn;
+const char* const kSoundOff = Art::iconSoundOff;
+const char* const kMusicOn = Art::iconMusicOn;
+const char* const kMusicOff = Art::iconMusicOff;
+const char* const kChosenMark = Art::markFilled;
+const char* const kOtherMark = Art::markEmpty;
+
+constexpr float kColumnLeft = 220;
+constexpr float kColumnWidth = 640;
+constexpr float kButtonHeight = 190;
+constexpr float kCaptionFont = 40;
 
 MainMenu BuildMenu(UiBuilder& ui) {
     MainMenu menu;
-    menu.menuCG = ui.Panel("menuCG", nullptr, Palette::background);
+    menu.menuCG = ui.Panel("menuCG", nullptr, engine::Color::White(), Art::backgroundMenu);
     GameObject* panel = &menu.menuCG->gameObject();
 
-    menu.menuBestScore =
-        ModeScreens::Figure(ui, panel, {40, 20, 300, 130}, Texts::bestScore, "menuBestScore");
-    menu.menuCoins = ModeScreens::CoinCounter(ui, panel, {770, 50, 280, 80}, "menuCoins");
-    ui.Label("title", panel, {0, 260, 1080, 220}, Texts::title, 150, Palette::primary)
+    menu.menuCoins = ModeScreens::CoinCounter(ui, panel, ModeScreens::kCoinsBox, "menuCoins");
+    menu.menuBestScore = ui.Counter("menuBestScore", panel, {744, 48, 300, 100}, Art::iconRecord);
+
+    // The title in the ribbon's orange band.
+    ui.Sticker("titleBadge", panel, {180, 180, 720, 360}, Art::titleBadge);
+    ui.Label("title", panel, {180 + 110, 180 + 136, 500, 164}, Texts::title, 112, Palette::onButton)
         ->SetBold(true);
 
-    constexpr float kLeft = 190;
-    constexpr float kWidth = 700;
-    constexpr float kHeight = 170;
-    menu.vozararBtn = ui.TextButton("vozararBtn", panel, {kLeft, 640, kWidth, kHeight},
-                                    Texts::recordMode, Palette::primary, 72);
-    GameObject* record = &menu.vozararBtn->gameObject();
-    engine::Image* lock = ui.Picture("locky", record, {40, 35, 100, 100}, engine::Color::White(),
-                                     "pictures/lock.svg");
-    lock->SetRaycastTarget(false);
-    menu.locky = &lock->gameObject();
-    menu.backHavij = ui.Node("backHavij", record, {0, kHeight + 6, kWidth, 60});
-    ui.Label("caption", menu.backHavij, {0, 0, kWidth, 60}, Texts::lockedRecord, 38, Palette::ink);
-
-    menu.goToLevels = ui.TextButton("GoToLevels", panel, {kLeft, 900, kWidth, kHeight},
-                                    Texts::levelsMode, Palette::secondary, 72);
-    menu.dailyButton = ui.TextButton("dailyButton", panel, {kLeft, 1120, kWidth, kHeight},
-                                     Texts::dailyMode, Palette::primary, 72);
-    menu.dailyTime = &ui.Label("dailyTime", panel, {kLeft, 1296, kWidth, 60}, Texts::dailyTime, 38)
+    // The modes, right under one another: levels first, the way in for a new player.
+    const auto button = [&](const char* name, float top, const std::u16string& caption,
+                            ButtonLook look, const char* icon) {
+        return ui.TextButton(name, panel, {kColumnLeft, top, kColumnWidth, kButtonHeight}, caption,
+                             look, 70, icon);
+    };
+    menu.goToLevels =
+        button("GoToLevels", 600, Texts::levelsMode, ButtonLook::Primary, Art::iconLevels);
+    menu.dailyButton =
+        button("dailyButton", 820, Texts::dailyMode, ButtonLook::Secondary, Art::iconDaily);
+    const float dailyFoot = 820 + kButtonHeight;
+    menu.dailyTime = &ui.Label("dailyTime", panel, {kColumnLeft, dailyFoot, kColumnWidth, 64},
+                               Texts::dailyTime, kCaptionFont)
                           ->gameObject();
     menu.dailyTime->SetActive(false);
-    menu.retryFetch = ui.IconButton("retryFetch", panel, {kLeft + kWidth + 20, 1145, 120, 120},
-                                    "pictures/icon_next.svg", Palette::secondary);
+    menu.retryFetch = ui.IconButton(
+        "retryFetch", panel, {kColumnLeft + kColumnWidth + 24, 820 + 30, 130, 130}, Art::iconRetry);
     menu.retryAnim = menu.retryFetch->gameObject().AddComponent<engine::Animator>();
     menu.retryFetch->gameObject().SetActive(false);
     menu.popupNetError =
-        Toast(ui, panel, "popupNetError", {kLeft, 1360, kWidth, 90}, Texts::netError);
-    menu.goToShop = ui.TextButton("GoToShop", panel, {kLeft, 1480, kWidth, kHeight}, Texts::shop,
-                                  Palette::secondary, 72);
+        ui.Toast("popupNetError", panel, {kColumnLeft + 40, dailyFoot + 4, kColumnWidth - 80, 76},
+                 Texts::netError, Art::iconNoNetwork);
 
-    menu.showSettings = ui.IconButton("ShowSettings", panel, {40, 1760, 120, 120},
-                                      "pictures/icon_settings.svg", Palette::secondary);
-    menu.showTutorial =
-        ui.TextButton("ShowTutorial", panel, {920, 1760, 120, 120}, u"؟", Palette::secondary, 72);
-    menu.popupFetchError =
-        Toast(ui, panel, "popupFetchError", {140, 1640, 800, 100}, Texts::fetchError);
-    menu.popupReceived =
-        Toast(ui, panel, "popupReceived", {140, 1640, 800, 100}, Texts::alreadyPlayed);
+    constexpr float kRecordTop = 1110;
+    menu.vozararBtn =
+        button("vozararBtn", kRecordTop, Texts::recordMode, ButtonLook::Secondary, Art::iconRecord);
+    // The lock and its sleeping carrot lie over the button, not in it: a locked button is drawn
+    // dimmed, they are not.
+    engine::Image* lock = ui.Sticker(
+        "locky", panel, {kColumnLeft + kColumnWidth - 168, kRecordTop + 20, 140, 140}, Art::lock);
+    menu.locky = &lock->gameObject();
+    menu.backHavij = ui.Node("backHavij", panel, {0, kRecordTop - 40, 1080, 340});
+    ui.Sticker("carrot", menu.backHavij, {10, 0, 220, 220}, Art::carrotBack);
+    engine::Image* note = ui.Picture(
+        "note", menu.backHavij, {kColumnLeft + 60, 40 + kButtonHeight + 6, kColumnWidth - 120, 64},
+        {1, 1, 1, 0.7f}, {}, 32);
+    note->SetRaycastTarget(false);
+    ui.Label("caption", &note->gameObject(), {0, 0, kColumnWidth - 120, 64}, Texts::lockedRecord,
+             kCaptionFont, Palette::ink);
+
+    menu.goToShop = button("GoToShop", 1410, Texts::shop, ButtonLook::Secondary, Art::iconShop);
+
+    menu.showSettings =
+        ui.IconButton("ShowSettings", panel, {40, 1740, 150, 150}, Art::iconSettings);
+    menu.showTutorial = ModeScreens::HelpButton(ui, panel, {890, 1750, 140, 140});
+    menu.popupFetchError = ui.Toast("popupFetchError", panel, {140, 1630, 800, 96},
+                                    Texts::fetchError, Art::iconNoNetwork);
+    menu.popupReceived = ui.Toast("popupReceived", panel, {140, 1630, 800, 96},
+                                  Texts::alreadyPlayed, Art::iconDaily);
     return menu;
 }
 
-const char* const kSoundOn = "pictures/icon_sound_on.svg";
-const char* const kSoundOff = "pictures/icon_sound_off.svg";
-const char* const kMusicOn = "pictures/icon_music_on.svg";
-const char* const kMusicOff = "pictures/icon_music_off.svg";
-const char* const kChosenMark = "pictures/star.svg";
-const char* const kOtherMark = "pictures/tile.svg";
+// One row of the settings card: the whole row is the button; its caption on the right, its
+// picture on the left. Returns the picture.
+engine::Image* SettingsRow(UiBuilder& ui, GameObject* card, std::string name, float top,
+                           std::u16string_view caption, const char* icon, const char* picture,
+                           engine::Button*& button) {
+    const float width = ModeScreens::kCardWidth - 120;
+    engine::Image* row =
+        ui.Picture(name + "Row", card, {60, top, width, 150}, {1, 1, 1, 0.55f}, {}, 40);
+    GameObject* object = &row->gameObject();
+    button = object->AddComponent<engine::Button>();
+    float captionRight = width - 30;
+    if (icon != nullptr) {
+        ui.Sticker("icon", object, {width - 130, 15, 120, 120}, icon);
+        captionRight = width - 150;
+    }
+    ui.Label("caption", object, {200, 0, captionRight - 200, 150}, caption, 52, Palette::ink,
+             engine::Text::Alignment::Right);
+    engine::Image* image = ui.Sticker(std::move(name), object, {30, 15, 120, 120}, picture);
+    return image;
+}
 
 Settings BuildSettings(UiBuilder& ui) {
     Settings settings;
@@ -134,27 +164,22 @@ Settings BuildSettings(UiBuilder& ui) {
     settings.settingsCG->SetInteractable(false);
     settings.settingsCG->SetBlocksRaycasts(false);
     GameObject* panel = &settings.settingsCG->gameObject();
+    const float w = ModeScreens::kCardWidth;
     GameObject* card =
-        &ui.Picture("card", panel, {90, 460, 900, 1000}, Palette::card, {}, 48)->gameObject();
-    ui.Label("title", card, {0, 40, 900, 120}, Texts::settings, 80);
+        &ui.Card("card", panel, {90, 400, w, ModeScreens::kCardHeight})->gameObject();
+    ui.Sticker("gear", card, {(w - 200) / 2, -110, 200, 200}, Art::iconSettings);
+    ui.Label("title", card, {0, 100, w, 110}, Texts::settings, 74)->SetBold(true);
+    settings.close = ui.IconButton("HideSettings", card, {40, 40, 120, 120}, Art::iconClose);
 
-    // One row per setting: the caption on the right, its control on the left.
-    auto row = [&](std::string name, float top, std::u16string_view caption, const char* picture,
-                   engine::Button*& button) {
-        ui.Label(name + "Caption", card, {330, top, 520, 140}, caption, 56, Palette::ink,
-                 engine::Text::Alignment::Right);
-        engine::Image* image =
-            ui.Picture(std::move(name), card, {90, top, 140, 140}, Palette::secondary, picture, 30);
-        button = image->gameObject().AddComponent<engine::Button>();
-        return image;
-    };
-    settings.soundsImage = row("soundsImage", 220, Texts::sound, kSoundOn, settings.sounds);
-    settings.hapticsImage = row("hapticsImage", 400, Texts::music, kMusicOn, settings.haptics);
-    settings.ncBtn = row("ncBtn", 580, Texts::normalColours, kOtherMark, settings.normalColours);
-    settings.acBtn =
-        row("acBtn", 760, Texts::alternativeColours, kOtherMark, settings.alternativeColours);
-    settings.close = ui.IconButton("HideSettings", card, {760, 40, 110, 110},
-                                   "pictures/icon_close.svg", Palette::muted);
+    settings.soundsImage =
+        SettingsRow(ui, card, "soundsImage", 240, Texts::sound, nullptr, kSoundOn, settings.sounds);
+    settings.hapticsImage = SettingsRow(ui, card, "hapticsImage", 410, Texts::music, nullptr,
+                                        kMusicOn, settings.haptics);
+    ui.Label("coloursTitle", card, {60, 600, w - 120, 80}, Texts::tileColours, 46, Palette::quiet);
+    settings.ncBtn = SettingsRow(ui, card, "ncBtn", 690, Texts::normalColours,
+                                 Art::iconPaletteNormal, kOtherMark, settings.normalColours);
+    settings.acBtn = SettingsRow(ui, card, "acBtn", 860, Texts::alternativeColours,
+                                 Art::iconPaletteAlt, kOtherMark, settings.alternativeColours);
     return settings;
 }
 
@@ -175,13 +200,20 @@ game::SettingsManager* AddSettingsManager(engine::World& world, const Settings& 
     return manager;
 }
 
-// Full-screen transition shown for the two seconds before a mode scene loads.
+// The transition shown for the two seconds before a mode scene loads: a smiling cloud in the
+// sky with a character peeking over it.
 GameObject* Cloud(UiBuilder& ui, std::string name, std::u16string_view caption,
-                  engine::Color color) {
-    engine::CanvasGroup* cloud = ui.Panel(std::move(name), nullptr, color);
-    ui.Label("caption", &cloud->gameObject(), {0, 860, 1080, 200}, caption, 90, Palette::onButton);
-    cloud->gameObject().SetActive(false);
-    return &cloud->gameObject();
+                  const std::string& character) {
+    engine::CanvasGroup* sky = ui.Panel(std::move(name), nullptr, Palette::sky);
+    GameObject* object = &sky->gameObject();
+    engine::Image* peeking = ui.Sticker("character", object, {370, 400, 340, 340}, character);
+    engine::Image* cloud = ui.Sticker("cloud", object, {0, 600, 1080, 720}, Art::cloud);
+    ui.Label("caption", object, {60, 1360, 960, 140}, caption, 84, Palette::ink)->SetBold(true);
+    auto* drift = object->AddComponent<CloudDrift>();
+    drift->cloud = &cloud->gameObject();
+    drift->character = &peeking->gameObject();
+    object->SetActive(false);
+    return object;
 }
 
 }  // namespace
@@ -194,27 +226,28 @@ void MenuScene::Build(engine::World& world) {
     // transitions come above.
     EndScreen levelComplete = ModeScreens::BuildLevelComplete(ui, nullptr);
     ModeScreens::EndButton(ui, levelComplete, "NextButtonCallback", Texts::next, 0);
-    ModeScreens::EndButton(ui, levelComplete, "BackButtonCallback", Texts::back, 1, Palette::muted);
+    ModeScreens::EndButton(ui, levelComplete, "BackButtonCallback", Texts::back, 1,
+                           ButtonLook::Secondary);
     EndScreen gameover = ModeScreens::BuildGameover(ui, nullptr);
     engine::Button* playAgain =
         ModeScreens::EndButton(ui, gameover, "NextButtonCallback", Texts::playAgain, 0);
-    engine::Button* gameoverBack =
-        ModeScreens::EndButton(ui, gameover, "BackButtonCallback", Texts::back, 1, Palette::muted);
+    engine::Button* gameoverBack = ModeScreens::EndButton(ui, gameover, "BackButtonCallback",
+                                                          Texts::back, 1, ButtonLook::Secondary);
     MainMenu menu = BuildMenu(ui);
     GameScreen game = ModeScreens::BuildGame(ui, nullptr);
 
     Settings settings = BuildSettings(ui);
     GameObject* tutorial = ModeScreens::BuildTutorial(ui, "T");
     GameObject* cloudLevels =
-        Cloud(ui, "cloudDovaveruzB4Levels", Texts::toLevels, Palette::secondary);
-    GameObject* cloudDaily = Cloud(ui, "cloudVivezB4Daily", Texts::toDaily, Palette::primary);
+        Cloud(ui, "cloudDovaveruzB4Levels", Texts::toLevels, Art::Page("veg", 1));
+    GameObject* cloudDaily = Cloud(ui, "cloudVivezB4Daily", Texts::toDaily, Art::Page("veg", 2));
 
     GameObject* music = world.CreateObject("backgroundMusic");
     auto* musicSource = music->AddComponent<engine::AudioSource>();
-    musicSource->SetClip(engine::AudioClip::Get("sounds/music_loop.wav"));
+    musicSource->SetClip(engine::AudioClip::Get(kMusicClip));
     musicSource->SetLoop(true);
-    musicSource->SetPlayOnAwake(true);
-    musicSource->SetVolume(0.4f);
+    musicSource->SetVolume(kMusicVolume);  // under the effects
+    // Not on awake: the settings controller starts it, or keeps it off, when it starts.
 
     Family<game::RecordMode> family;
     using Record = ModeFamily<game::RecordMode>;

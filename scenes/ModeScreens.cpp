@@ -1,6 +1,8 @@
 #include "scenes/ModeScreens.h"
 
 #include "engine/ui/Image.h"
+#include "game/core/TilePalette.h"
+#include "game/core/Validity.h"
 #include "scenes/Texts.h"
 
 namespace scenes {
@@ -9,43 +11,51 @@ namespace {
 
 constexpr float kWidth = 1080;
 constexpr float kCardLeft = (kWidth - ModeScreens::kCardWidth) / 2;
-constexpr Box kPopupCard{90, 620, 900, 620};
+constexpr Box kPopupCard{90, 640, 900, 720};
+constexpr float kPopupButtonHeight = 150;
+
+// The two buttons at the foot of a popup card: the main one on the right.
+Box PopupButton(Box card, int slot) {
+    const float width = card.width / 2 - 70;
+    return {slot == 0 ? card.width / 2 + 10 : 60, card.height - kPopupButtonHeight - 70, width,
+            kPopupButtonHeight};
+}
 
 }  // namespace
 
 engine::Text* ModeScreens::CoinCounter(UiBuilder& ui, engine::GameObject* parent, Box box,
                                        std::string labelName) {
-    engine::GameObject* counter = ui.Node(labelName + "Counter", parent, box);
-    ui.Picture("coin", counter, {box.width - box.height, 0, box.height, box.height},
-               engine::Color::White(), "pictures/coin.svg")
-        ->SetRaycastTarget(false);
-    return ui.Label(std::move(labelName), counter, {0, 0, box.width - box.height - 12, box.height},
-                    u"0", box.height * 0.6f, Palette::ink, engine::Text::Alignment::Right);
+    return ui.Counter(std::move(labelName), parent, box, Art::coin);
 }
 
 engine::Text* ModeScreens::Figure(UiBuilder& ui, engine::GameObject* parent, Box box,
-                                  std::u16string_view caption, std::string labelName) {
+                                  std::u16string_view caption, std::string labelName,
+                                  std::string_view icon) {
     engine::GameObject* figure = ui.Node(labelName + "Figure", parent, box);
-    ui.Label("caption", figure, {0, 0, box.width, box.height * 0.4f}, caption, box.height * 0.28f,
-             Palette::muted);
-    return ui.Label(std::move(labelName), figure,
-                    {0, box.height * 0.4f, box.width, box.height * 0.6f}, u"0", box.height * 0.45f);
+    const float captionHeight = box.height * 0.36f;
+    ui.Label("caption", figure, {0, 0, box.width, captionHeight}, caption, captionHeight * 0.7f,
+             Palette::quiet);
+    return ui.Counter(std::move(labelName), figure,
+                      {0, captionHeight, box.width, box.height - captionHeight}, icon);
+}
+
+engine::Button* ModeScreens::HelpButton(UiBuilder& ui, engine::GameObject* parent, Box box) {
+    return ui.RoundButton("ShowTutorial", parent, box, u"؟", Palette::secondary,
+                          Palette::secondaryDark);
 }
 
 GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent) {
     GameScreen screen;
-    screen.gameCG = ui.Panel("gameCG", parent, Palette::background);
+    screen.gameCG = ui.Panel("gameCG", parent, engine::Color::White(), Art::backgroundGame);
     engine::GameObject* panel = &screen.gameCG->gameObject();
 
-    // Numbers bar: back on the left, score in the middle, coins on the right.
-    screen.back = ui.IconButton("BackButtonCallback", panel, {30, 30, 110, 110},
-                                "pictures/icon_back.svg", Palette::secondary);
-    screen.gameScore = Figure(ui, panel, {390, 20, 300, 130}, Texts::score, "gameScore");
-    screen.gameCoins = CoinCounter(ui, panel, {770, 50, 280, 80}, "gameCoins");
+    screen.back = ui.IconButton("BackButtonCallback", panel, kBackBox, Art::iconBack);
+    screen.gameScore = ui.Counter("gameScore", panel, kMiddleBox, Art::star);
+    screen.gameCoins = CoinCounter(ui, panel, kCoinsBox, "gameCoins");
 
     screen.board = BoardBuilder::Build(ui, panel);
 
-    // Hint buttons between the board and the keyboard, each with its price.
+    // The two hint buttons between the board and the keyboard, each with its price.
     struct HintButton {
         const char* name;
         const char* priceName;
@@ -54,34 +64,43 @@ GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent) {
         float x;
     };
     const HintButton hints[] = {
-        {"LetterHint", "letterPriceText", &Texts::letterHint, "pictures/icon_hint_letter.svg", 560},
-        {"KeyboardHint", "keyboardPriceText", &Texts::keyboardHint,
-         "pictures/icon_hint_keyboard.svg", 80},
+        {"LetterHint", "letterPriceText", &Texts::letterHint, Art::iconHintLetter, 548},
+        {"KeyboardHint", "keyboardPriceText", &Texts::keyboardHint, Art::iconHintKeyboard, 32},
     };
+    constexpr float kHintTop = 1138;
+    constexpr float kHintWidth = 500;
+    constexpr float kHintHeight = 124;
     for (const HintButton& hint : hints) {
-        engine::Button* button = ui.TextButton(hint.name, panel, {hint.x, 1100, 440, 110},
-                                               *hint.caption, Palette::secondary, 44);
+        engine::Button* button =
+            ui.TextButton(hint.name, panel, {hint.x, kHintTop, kHintWidth, kHintHeight},
+                          *hint.caption, ButtonLook::Secondary, 46, hint.icon);
         engine::GameObject* object = &button->gameObject();
-        // The caption moves over to make room for the icon and the price.
-        engine::RectTransform& caption = object->Find("label")->transform();
-        caption.SetSizeDelta({170, 110});
-        caption.SetAnchoredPosition({240, -55});
-        ui.Picture("icon", object, {330, 15, 80, 80}, engine::Color::White(), hint.icon)
-            ->SetRaycastTarget(false);
-        engine::Text* price = CoinCounter(ui, object, {20, 30, 130, 50}, hint.priceName);
-        price->SetColor(Palette::onButton);
-        (hint.x > 500 ? screen.letterHint : screen.keyboardHint) = button;
-        (hint.x > 500 ? screen.letterPriceText : screen.keyboardPriceText) = price;
+        // The caption makes room on its left for the price.
+        const float face = kHintHeight * 0.925f;
+        const float captionLeft = 172;
+        const float captionRight = kHintWidth - face * 0.72f - kHintHeight * 0.2f - 8;
+        const float captionMiddle = kHintHeight * 0.53f;
+        struct Part {
+            const char* name;
+            float drop;
+        };
+        for (const Part part : {Part{"labelShadow", 4}, Part{"label", 0}}) {
+            engine::RectTransform& caption = object->Find(part.name)->transform();
+            const float drop = part.drop;
+            caption.SetSizeDelta({captionRight - captionLeft, kHintHeight * 0.74f});
+            caption.SetAnchoredPosition(
+                {(captionLeft + captionRight) / 2, -(captionMiddle + drop)});
+        }
+        engine::Text* price =
+            CoinCounter(ui, object, {16, (face - 76) / 2, 150, 76}, hint.priceName);
+        const bool letter = hint.x > kWidth / 2 - kHintWidth / 2;
+        (letter ? screen.letterHint : screen.keyboardHint) = button;
+        (letter ? screen.letterPriceText : screen.keyboardPriceText) = price;
     }
 
     // The not-a-word notice sits over the board and lets touches through.
-    engine::Image* notice =
-        ui.Picture("popupUnMatchWindow", panel, {140, 560, 800, 150}, Palette::ink, {}, 40);
-    notice->SetRaycastTarget(false);
-    ui.Label("message", &notice->gameObject(), {0, 0, 800, 150}, Texts::notAccepted, 52,
-             Palette::onButton);
-    notice->gameObject().SetActive(false);
-    screen.popupUnMatchWindow = &notice->gameObject();
+    screen.popupUnMatchWindow =
+        ui.Toast("popupUnMatchWindow", panel, {140, 560, 800, 130}, Texts::notAccepted);
 
     screen.popups = BuildHintPopups(ui, panel);
     return screen;
@@ -90,102 +109,154 @@ GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent) {
 HintPopups ModeScreens::BuildHintPopups(UiBuilder& ui, engine::GameObject* parent) {
     HintPopups popups;
     const Box card = kPopupCard;
-    const Box right{card.width / 2 + 20, card.height - 190, card.width / 2 - 60, 130};
-    const Box left{40, card.height - 190, card.width / 2 - 60, 130};
-    auto close = [&](engine::GameObject* cardObject, Box box) {
-        engine::Button* button =
-            ui.TextButton("HintPopupClose", cardObject, box, Texts::close, Palette::muted);
+    auto close = [&](engine::GameObject* cardObject) {
+        engine::Button* button = ui.TextButton("HintPopupClose", cardObject, PopupButton(card, 1),
+                                               Texts::close, ButtonLook::Quiet, 54);
         popups.closeButtons.push_back(button);
     };
 
-    engine::GameObject* letter = ui.Popup("popupLetter", parent, card, Texts::letterHintExplained);
+    engine::GameObject* letter =
+        ui.Popup("popupLetter", parent, card, Texts::letterHintExplained, Art::iconHintLetter);
     popups.popupLetter = letter->parent();
-    popups.letterHintOk = ui.TextButton("LetterHintOKButton", letter, right, Texts::ok);
-    close(letter, left);
+    popups.letterHintOk =
+        ui.TextButton("LetterHintOKButton", letter, PopupButton(card, 0), Texts::ok);
+    close(letter);
 
-    engine::GameObject* keyboard = ui.Popup("popupKB", parent, card, Texts::keyboardHintExplained);
+    engine::GameObject* keyboard =
+        ui.Popup("popupKB", parent, card, Texts::keyboardHintExplained, Art::iconHintKeyboard);
     popups.popupKB = keyboard->parent();
-    popups.keyboardHintOk = ui.TextButton("KeyboarHintOKButton", keyboard, right, Texts::ok);
-    close(keyboard, left);
+    popups.keyboardHintOk =
+        ui.TextButton("KeyboarHintOKButton", keyboard, PopupButton(card, 0), Texts::ok);
+    close(keyboard);
 
-    engine::GameObject* noCoins = ui.Popup("popupNC", parent, card, Texts::notEnoughCoins);
+    engine::GameObject* noCoins =
+        ui.Popup("popupNC", parent, card, Texts::notEnoughCoins, Art::coin);
     popups.popupNC = noCoins->parent();
-    popups.shopPopup = ui.TextButton("ShopPopup", noCoins, right, Texts::toShop);
-    close(noCoins, left);
+    popups.shopPopup = ui.TextButton("ShopPopup", noCoins, PopupButton(card, 0), Texts::toShop,
+                                     ButtonLook::Primary, 54, Art::iconShop);
+    close(noCoins);
 
-    engine::GameObject* shop = ui.Popup("popupShop", parent, card, Texts::shopSoon);
+    // The in-game shop: the balance as the game screen shows it, and the way back.
+    const Box shopCard{card.x, card.top - 60, card.width, card.height + 120};
+    engine::GameObject* shop =
+        ui.Popup("popupShop", parent, shopCard, Texts::shopSoon, Art::iconShop);
     popups.popupShop = shop->parent();
-    popups.shopCoins = CoinCounter(ui, shop, {300, 260, 300, 90}, "shopCoins");
+    engine::RectTransform& message = shop->Find("message")->transform();
+    message.SetSizeDelta({shopCard.width - 120, 120});
+    message.SetAnchoredPosition({shopCard.width / 2, -(130 + 60)});
+    ui.Label("balanceCaption", shop, {0, 280, shopCard.width, 60}, Texts::shopBalance, 42,
+             Palette::quiet);
+    popups.shopCoins =
+        CoinCounter(ui, shop, {(shopCard.width - 320) / 2, 350, 320, 110}, "shopCoins");
+    ui.Label("earn", shop, {60, 490, shopCard.width - 120, 80}, Texts::shopEarn, 40,
+             Palette::quiet);
     popups.shopBack = ui.TextButton("BackButtonShopPopup", shop,
-                                    {card.width / 4, card.height - 190, card.width / 2, 130},
-                                    Texts::back, Palette::muted);
+                                    {shopCard.width / 4, shopCard.height - kPopupButtonHeight - 70,
+                                     shopCard.width / 2, kPopupButtonHeight},
+                                    Texts::back, ButtonLook::Secondary, 54);
 
     // The no-more-hints notice is a short toast: no shade, touches pass.
-    engine::Image* allHints =
-        ui.Picture("popupAllHints", parent, {140, 980, 800, 110}, Palette::ink, {}, 40);
-    allHints->SetRaycastTarget(false);
-    ui.Label("message", &allHints->gameObject(), {0, 0, 800, 110}, Texts::allHints, 48,
-             Palette::onButton);
-    allHints->gameObject().SetActive(false);
-    popups.popupAllHints = &allHints->gameObject();
+    popups.popupAllHints = ui.Toast("popupAllHints", parent, {140, 990, 800, 120}, Texts::allHints);
     return popups;
 }
 
 namespace {
 
 EndScreen BuildEnd(UiBuilder& ui, engine::GameObject* parent, const char* name,
-                   std::u16string_view title, engine::Color accent, bool withScore) {
+                   std::u16string_view title, engine::Color titleColour, const char* emblem,
+                   bool withScore, bool withBalance) {
     EndScreen screen;
-    screen.cg = ui.Panel(name, parent, Palette::background);
+    screen.cg = ui.Panel(name, parent, engine::Color::White(), Art::backgroundGame);
     engine::GameObject* panel = &screen.cg->gameObject();
-    engine::Image* card = ui.Picture(
-        "card", panel, {kCardLeft, 360, ModeScreens::kCardWidth, ModeScreens::kCardHeight},
-        Palette::card, {}, 48);
-    screen.card = &card->gameObject();
     const std::string prefix =
         name == std::string("levelCompleteCG") ? "levelComplete" : "gameover";
-    ui.Picture("banner", screen.card, {0, 0, ModeScreens::kCardWidth, 170}, accent, {}, 48);
-    ui.Label("title", screen.card, {0, 30, ModeScreens::kCardWidth, 110}, title, 72,
-             Palette::onButton);
-    ui.Label("secretWordCaption", screen.card, {0, 210, ModeScreens::kCardWidth, 70},
-             Texts::secretWordWas, 44, Palette::muted);
-    screen.secretWord = ui.Label(prefix + "SecretWord", screen.card,
-                                 {0, 280, ModeScreens::kCardWidth, 170}, u"", 130);
+    screen.coins = ModeScreens::CoinCounter(ui, panel, ModeScreens::kCoinsBox, prefix + "Coins");
+
+    const float w = ModeScreens::kCardWidth;
+    screen.card =
+        &ui.Card("card", panel, {kCardLeft, ModeScreens::kCardTop, w, ModeScreens::kCardHeight})
+             ->gameObject();
+    ui.Sticker("emblem", screen.card, {(w - 240) / 2, -150, 240, 240}, emblem);
+    ui.Label("title", screen.card, {40, 120, w - 80, 110}, title, 76, titleColour)->SetBold(true);
+    ui.Label("secretWordCaption", screen.card, {0, 250, w, 60}, Texts::secretWordWas, 44,
+             Palette::quiet);
+    screen.secretWord =
+        ui.Label(prefix + "SecretWord", screen.card, {40, 310, w - 80, 180}, u"", 130);
     screen.secretWord->SetBold(true);
-    const float figuresTop = 500;
+
+    // The numbers, right to left: score or best score, then best score or the balance.
+    constexpr float kFiguresTop = 540;
+    constexpr Box kRight{480, kFiguresTop, 300, 190};
+    constexpr Box kLeft{120, kFiguresTop, 300, 190};
+    constexpr Box kMiddle{300, kFiguresTop, 300, 190};
     if (withScore) {
-        screen.score = ModeScreens::Figure(ui, screen.card, {600, figuresTop, 260, 170},
-                                           Texts::score, prefix + "Score");
+        screen.score =
+            ModeScreens::Figure(ui, screen.card, kRight, Texts::score, prefix + "Score", Art::star);
     }
-    screen.bestScore =
-        ModeScreens::Figure(ui, screen.card, {withScore ? 320.f : 480.f, figuresTop, 260, 170},
-                            Texts::bestScore, prefix + "BestScore");
-    engine::GameObject* coins =
-        ui.Node("coinsFigure", screen.card, {withScore ? 40.f : 160.f, figuresTop, 260, 170});
-    ui.Label("caption", coins, {0, 0, 260, 68}, Texts::coins, 48, Palette::muted);
-    screen.coins = ModeScreens::CoinCounter(ui, coins, {0, 80, 260, 90}, prefix + "Coins");
+    const bool two = withScore || withBalance;
+    screen.bestScore = ModeScreens::Figure(ui, screen.card,
+                                           !two        ? kMiddle
+                                           : withScore ? kLeft
+                                                       : kRight,
+                                           Texts::bestScore, prefix + "BestScore", Art::iconRecord);
+    if (withBalance) {
+        screen.balance =
+            ModeScreens::Figure(ui, screen.card, kLeft, Texts::yourCoins, "coinText", Art::coin);
+    }
     return screen;
 }
 
 }  // namespace
 
 EndScreen ModeScreens::BuildLevelComplete(UiBuilder& ui, engine::GameObject* parent) {
-    return BuildEnd(ui, parent, "levelCompleteCG", Texts::levelComplete, Palette::primary, true);
+    return BuildEnd(ui, parent, "levelCompleteCG", Texts::levelComplete, Palette::primaryDark,
+                    Art::star, true, false);
 }
 
-EndScreen ModeScreens::BuildGameover(UiBuilder& ui, engine::GameObject* parent) {
-    return BuildEnd(ui, parent, "gameoverCG", Texts::gameover, Palette::secondary, false);
+EndScreen ModeScreens::BuildGameover(UiBuilder& ui, engine::GameObject* parent, bool withBalance) {
+    return BuildEnd(ui, parent, "gameoverCG", Texts::gameover, Palette::orangeDark, Art::carrotBack,
+                    false, withBalance);
 }
 
 engine::GameObject* ModeScreens::BuildTutorial(UiBuilder& ui, std::string name) {
     engine::CanvasGroup* tutorial = ui.Panel(std::move(name), nullptr, Palette::shade);
     engine::GameObject* panel = &tutorial->gameObject();
+    const float w = kCardWidth;
     engine::GameObject* card =
-        &ui.Picture("card", panel, {90, 360, 900, 1200}, Palette::card, {}, 48)->gameObject();
-    ui.Label("title", card, {0, 50, 900, 120}, Texts::tutorialTitle, 72);
-    ui.Label("body", card, {60, 220, 780, 700}, Texts::tutorialBody, 50);
+        &ui.Card("card", panel, {kCardLeft, 300, w, kCardHeight})->gameObject();
+    ui.Label("title", card, {40, 60, w - 80, 120}, Texts::tutorialTitle, 72)->SetBold(true);
+    ui.Label("goal", card, {60, 200, w - 120, 90}, Texts::tutorialGoal, 48);
+
+    // One line per colour: a sample tile on the right, what it means to its left.
+    struct Line {
+        game::Validity validity;
+        const std::u16string* text;
+        char16_t letter;
+    };
+    const Line lines[] = {
+        {game::Validity::Valid, &Texts::tutorialValid, u'\u0633'},
+        {game::Validity::Potential, &Texts::tutorialPotential, u'\u0628'},
+        {game::Validity::Invalid, &Texts::tutorialInvalid, u'\u0646'},
+    };
+    float top = 330;
+    for (const Line& line : lines) {
+        const float side = 130;
+        engine::Image* tile =
+            ui.Picture("sample", card, {w - 90 - side, top, side, side},
+                       game::TilePalette::ColorOf(line.validity, game::TilePalette::Scheme::Normal),
+                       Art::tile);
+        tile->SetRaycastTarget(false);
+        ui.RawLabel("letter", &tile->gameObject(), {0, 0, side, side * 0.9f},
+                    std::u16string(1, line.letter), 76, engine::Color::Black())
+            ->SetBold(true);
+        ui.Label("meaning", card, {60, top, w - 90 - side - 90, side}, *line.text, 46, Palette::ink,
+                 engine::Text::Alignment::Right);
+        top += side + 40;
+    }
+    ui.Label("hints", card, {60, top + 10, w - 120, 80}, Texts::tutorialHints, 44, Palette::quiet);
     engine::Button* close =
-        ui.TextButton("closeTutorial", card, {250, 1000, 400, 130}, Texts::close);
+        ui.TextButton("closeTutorial", card, {(w - 420) / 2, kCardHeight - 220, 420, 150},
+                      Texts::close, ButtonLook::Primary);
     close->AddListener([ref = engine::Ref<engine::GameObject>(panel)] {
         if (ref) {
             ref->SetActive(false);
@@ -196,12 +267,12 @@ engine::GameObject* ModeScreens::BuildTutorial(UiBuilder& ui, std::string name) 
 }
 
 engine::Button* ModeScreens::EndButton(UiBuilder& ui, const EndScreen& screen, std::string name,
-                                       std::u16string_view caption, int slot, engine::Color color) {
-    const float width = kCardWidth / 2 - 60;
-    const float x = slot % 2 == 0 ? kCardWidth / 2 + 20 : 40;
+                                       std::u16string_view caption, int slot, ButtonLook look) {
+    const float width = kCardWidth / 2 - 80;
+    const float x = slot % 2 == 0 ? kCardWidth / 2 + 20 : 60;
     return ui.TextButton(std::move(name), screen.card,
-                         {x, EndScreen::kButtonsTop + 140.f * (slot / 2), width, 130}, caption,
-                         color);
+                         {x, EndScreen::kButtonsTop + 170.f * (slot / 2), width, 150}, caption,
+                         look, 54);
 }
 
 }  // namespace scenes

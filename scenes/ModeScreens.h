@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -42,7 +43,8 @@ struct GameScreen {
     HintPopups popups;
 };
 
-// A win or loss panel: a card with the numbers, and room for the mode's buttons at its foot.
+// A win or loss panel: a card with the word and the numbers, and room for the mode's buttons
+// at its foot.
 struct EndScreen {
     engine::CanvasGroup* cg = nullptr;
     engine::GameObject* card = nullptr;
@@ -50,32 +52,46 @@ struct EndScreen {
     engine::Text* secretWord = nullptr;
     engine::Text* score = nullptr;  // none on the loss panel
     engine::Text* bestScore = nullptr;
+    engine::Text* balance = nullptr;  // the levels loss panel's coin balance, `coinText`
     // Where the mode's buttons go, inside the card.
-    static constexpr float kButtonsTop = 860;
+    static constexpr float kButtonsTop = 840;
 };
 
-// The parts of a mode scene that every mode has, laid out on the reference canvas.
+// The parts of a mode scene that every mode has, laid out on the reference canvas. Right to
+// left: what comes first stands on the right.
 class ModeScreens {
 public:
     static constexpr float kCardWidth = 900;
-    static constexpr float kCardHeight = 1200;
+    static constexpr float kCardHeight = 1125;  // the card picture's own proportions
+    static constexpr float kCardTop = 380;
+
+    // The top bar of a screen: the back button on the right, the coins on the left.
+    static constexpr Box kBackBox{938, 40, 110, 110};
+    static constexpr Box kCoinsBox{36, 48, 300, 100};
+    static constexpr Box kMiddleBox{390, 48, 300, 100};
 
     static GameScreen BuildGame(UiBuilder& ui, engine::GameObject* parent);
     static EndScreen BuildLevelComplete(UiBuilder& ui, engine::GameObject* parent);
-    static EndScreen BuildGameover(UiBuilder& ui, engine::GameObject* parent);
+    // With `withBalance` the card also shows the balance at the loss (the levels mode's
+    // `coinText`).
+    static EndScreen BuildGameover(UiBuilder& ui, engine::GameObject* parent,
+                                   bool withBalance = false);
     // The mode's how-to-play panel, inactive until its help button shows it; its own button
     // closes it.
     static engine::GameObject* BuildTutorial(UiBuilder& ui, std::string name);
     // A coin counter: icon and a label named `labelName`.
     static engine::Text* CoinCounter(UiBuilder& ui, engine::GameObject* parent, Box box,
                                      std::string labelName);
-    // A caption and a number label named `labelName` under it.
+    // A small caption over a counter with `icon` whose label is named `labelName`.
     static engine::Text* Figure(UiBuilder& ui, engine::GameObject* parent, Box box,
-                                std::u16string_view caption, std::string labelName);
+                                std::u16string_view caption, std::string labelName,
+                                std::string_view icon);
     // A button inside an end panel's card, `slot` 0 on the right, 1 on the left.
     static engine::Button* EndButton(UiBuilder& ui, const EndScreen& screen, std::string name,
                                      std::u16string_view caption, int slot,
-                                     engine::Color color = Palette::primary);
+                                     ButtonLook look = ButtonLook::Primary);
+    // The help button of a screen: a round "?".
+    static engine::Button* HelpButton(UiBuilder& ui, engine::GameObject* parent, Box box);
 
 private:
     static HintPopups BuildHintPopups(UiBuilder& ui, engine::GameObject* parent);

@@ -21,16 +21,17 @@ const std::u16string Texts::alreadyPlayed = u"چالش امروز را بازی 
 const std::u16string Texts::toLevels = u"به سوی مرحله ها";
 const std::u16string Texts::toDaily = u"به سوی چالش روزانه";
 const std::u16string Texts::tutorialTitle = u"چطور بازی کنیم";
-const std::u16string Texts::tutorialBody =
-    u"کلمه پنج حرفی را در شش حدس پیدا کن\n"
-    u"سبز: حرف درست در جای درست\n"
-    u"زرد: حرف در کلمه هست اما جای دیگر\n"
-    u"خاکستری: حرف در کلمه نیست";
+const std::u16string Texts::tutorialGoal = u"کلمه پنج حرفی را در شش حدس پیدا کن";
+const std::u16string Texts::tutorialValid = u"حرف درست در جای درست";
+const std::u16string Texts::tutorialPotential = u"حرف در کلمه هست، اما جای دیگر";
+const std::u16string Texts::tutorialInvalid = u"این حرف در کلمه نیست";
+const std::u16string Texts::tutorialHints = u"گیر کردی؟ با سکه راهنما بگیر";
 
 const std::u16string Texts::sound = u"صدا";
 const std::u16string Texts::music = u"موسیقی";
 const std::u16string Texts::normalColours = u"رنگ های معمولی";
 const std::u16string Texts::alternativeColours = u"رنگ های دیگر";
+const std::u16string Texts::tileColours = u"رنگ کاشی ها";
 const std::u16string Texts::close = u"بستن";
 
 const std::u16string Texts::tryWord = u"ثبت";
@@ -46,21 +47,28 @@ const std::u16string Texts::gameover = u"این بار نشد";
 const std::u16string Texts::playAgain = u"دوباره";
 const std::u16string Texts::give5Coins = u"5 سکه بده و برگرد";
 const std::u16string Texts::toMainMenu = u"منوی اصلی";
+const std::u16string Texts::yourCoins = u"سکه های تو";
 
-const std::u16string Texts::letterHintExplained = u"یکی از حرف های کلمه را در ردیف نشانت می دهیم";
+const std::u16string Texts::letterHintExplained = u"یکی از حرف های کلمه را\nدر ردیف نشانت می دهیم";
 const std::u16string Texts::keyboardHintExplained =
-    u"کلید یکی از حرف هایی که در کلمه نیست خاکستری می شود";
+    u"کلید یکی از حرف هایی که\nدر کلمه نیست خاکستری می شود";
 const std::u16string Texts::ok = u"باشه";
 const std::u16string Texts::notEnoughCoins = u"سکه کافی نداری";
 const std::u16string Texts::toShop = u"خرید سکه";
 const std::u16string Texts::shopSoon = u"فروشگاه به زودی باز می شود";
 const std::u16string Texts::allHints = u"راهنمای دیگری نمانده";
 
+const std::u16string Texts::shopBalance = u"موجودی تو";
+const std::u16string Texts::shopClosed = u"خرید سکه به زودی باز می شود";
+const std::u16string Texts::soon = u"به زودی";
+const std::u16string Texts::shopEarn = u"با حل هر مرحله 10 سکه می گیری";
+
 const std::u16string Texts::levelSelect = u"انتخاب مرحله";
 const std::u16string Texts::previousPage = u"قبلی";
 const std::u16string Texts::nextPage = u"بعدی";
 const std::array<std::u16string, 9> Texts::pageCaptions = {
-    u"هویج", u"گوجه", u"بادمجان", u"خیار", u"کدو", u"فلفل", u"پیاز", u"کلم", u"ترب",
+    u"باغ هویج",      u"باغ گوجه", u"باغ بادمجان", u"باغ فلفل", u"باغ پیاز",
+    u"باغ سیب زمینی", u"باغ خیار", u"باغ کدو",     u"باغ سیر",
 };
 
 }  // namespace scenes

@@ -29,13 +29,18 @@ public:
     static const std::u16string toLevels;
     static const std::u16string toDaily;
     static const std::u16string tutorialTitle;
-    static const std::u16string tutorialBody;
+    static const std::u16string tutorialGoal;
+    static const std::u16string tutorialValid;
+    static const std::u16string tutorialPotential;
+    static const std::u16string tutorialInvalid;
+    static const std::u16string tutorialHints;
 
     // Settings
     static const std::u16string sound;
     static const std::u16string music;
     static const std::u16string normalColours;
     static const std::u16string alternativeColours;
+    static const std::u16string tileColours;
     static const std::u16string close;
 
     // Game screen
@@ -53,6 +58,7 @@ public:
     static const std::u16string playAgain;
     static const std::u16string give5Coins;
     static const std::u16string toMainMenu;
+    static const std::u16string yourCoins;
 
     // Hint popups
     static const std::u16string letterHintExplained;
@@ -63,10 +69,17 @@ public:
     static const std::u16string shopSoon;
     static const std::u16string allHints;
 
+    // Shop
+    static const std::u16string shopBalance;
+    static const std::u16string shopClosed;
+    static const std::u16string shopEarn;
+    static const std::u16string soon;
+
     // Level select
     static const std::u16string levelSelect;
     static const std::u16string previousPage;
     static const std::u16string nextPage;
+    // One caption per page, in the order of the page pictures.
     static const std::array<std::u16string, 9> pageCaptions;
 };
 

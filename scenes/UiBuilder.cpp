@@ -1,5 +1,7 @@
 #include "scenes/UiBuilder.h"
 
+#include <algorithm>
+
 #include "game/core/Fa.h"
 
 namespace scenes {
@@ -14,7 +16,17 @@ void Place(engine::GameObject* object, Box box) {
     rect.SetAnchoredPosition({box.x + box.width / 2, -(box.top + box.height / 2)});
 }
 
+// The pictured buttons have a lip under their face: captions centre on the face.
+constexpr float kFaceShare = 0.925f;
+
+constexpr engine::Color kQuietLip = engine::Color::Rgb8(0xE3, 0xD3, 0xC0);
+constexpr engine::Color kQuietFace = engine::Color::Rgb8(0xF6, 0xEE, 0xE4);
+
 }  // namespace
+
+std::string Art::Page(std::string_view kind, int page) {
+    return "pictures/" + std::string(kind) + "_" + std::to_string(page) + ".svg";
+}
 
 engine::GameObject* UiBuilder::Node(std::string name, engine::GameObject* parent, Box box) {
     engine::GameObject* object = world_.CreateObject(std::move(name), parent);
@@ -29,9 +41,13 @@ engine::GameObject* UiBuilder::Fill(std::string name, engine::GameObject* parent
 }
 
 engine::CanvasGroup* UiBuilder::Panel(std::string name, engine::GameObject* parent,
-                                      engine::Color background) {
+                                      engine::Color background, std::string_view sprite) {
     engine::GameObject* object = Fill(std::move(name), parent);
-    object->AddComponent<engine::Image>()->SetColor(background);
+    auto* image = object->AddComponent<engine::Image>();
+    image->SetColor(background);
+    if (!sprite.empty()) {
+        image->SetSprite(engine::Sprite::Get(std::string(sprite)));
+    }
     return object->AddComponent<engine::CanvasGroup>();
 }
 
@@ -44,6 +60,13 @@ engine::Image* UiBuilder::Picture(std::string name, engine::GameObject* parent, 
     if (!sprite.empty()) {
         image->SetSprite(engine::Sprite::Get(std::string(sprite)));
     }
+    return image;
+}
+
+engine::Image* UiBuilder::Sticker(std::string name, engine::GameObject* parent, Box box,
+                                  std::string_view sprite) {
+    engine::Image* image = Picture(std::move(name), parent, box, engine::Color::White(), sprite);
+    image->SetRaycastTarget(false);
     return image;
 }
 
@@ -66,39 +89,137 @@ engine::Text* UiBuilder::RawLabel(std::string name, engine::GameObject* parent, 
 }
 
 engine::Button* UiBuilder::TextButton(std::string name, engine::GameObject* parent, Box box,
-                                      std::u16string_view caption, engine::Color color,
-                                      float fontSize) {
+                                      std::u16string_view caption, ButtonLook look, float fontSize,
+                                      std::string_view icon) {
     engine::GameObject* object = Node(std::move(name), parent, box);
     auto* image = object->AddComponent<engine::Image>();
-    image->SetColor(color);
-    image->SetCornerRadius(box.height / 3);
-    Label("label", object, {0, 0, box.width, box.height}, caption, fontSize, Palette::onButton);
+    float faceHeight = box.height * kFaceShare;
+    // Under the highlight band of the pictured buttons' faces.
+    float captionTop = box.height * 0.16f;
+    float captionBottom = box.height * 0.9f;
+    engine::Color ink = Palette::onButton;
+    engine::Color shadow = Palette::clear;
+    switch (look) {
+        case ButtonLook::Primary:
+            image->SetColor(engine::Color::White());
+            image->SetSprite(engine::Sprite::Get(Art::buttonPrimary));
+            shadow = Palette::primaryDark;
+            break;
+        case ButtonLook::Secondary:
+            image->SetColor(engine::Color::White());
+            image->SetSprite(engine::Sprite::Get(Art::buttonSecondary));
+            shadow = Palette::secondaryDark;
+            break;
+        case ButtonLook::Quiet: {
+            image->SetColor(kQuietLip);
+            image->SetCornerRadius(box.height * 0.36f);
+            faceHeight = box.height - 10;
+            captionTop = 0;
+            captionBottom = faceHeight;
+            Picture("face", object, {0, 0, box.width, faceHeight}, kQuietFace, {},
+                    box.height * 0.36f)
+                ->SetRaycastTarget(false);
+            ink = Palette::ink;
+            break;
+        }
+    }
+    float captionLeft = box.height * 0.3f;
+    float captionRight = box.width - box.height * 0.3f;
+    if (!icon.empty()) {
+        const float side = std::min(faceHeight * 0.72f, box.width * 0.3f);
+        const float left = box.width - side - box.height * 0.2f;
+        Sticker("icon", object, {left, (faceHeight - side) / 2, side, side}, icon);
+        captionRight = left - 8;
+    }
+    const Box captionBox{captionLeft, captionTop, captionRight - captionLeft,
+                         captionBottom - captionTop};
+    if (shadow.a > 0) {
+        // A soft shadow keeps white letters readable on the light faces.
+        shadow.a = 0.55f;
+        Box below = captionBox;
+        below.top += 4;
+        Label("labelShadow", object, below, caption, fontSize, shadow)->SetBold(true);
+    }
+    Label("label", object, captionBox, caption, fontSize, ink)->SetBold(true);
     return object->AddComponent<engine::Button>();
 }
 
 engine::Button* UiBuilder::IconButton(std::string name, engine::GameObject* parent, Box box,
-                                      std::string_view sprite, engine::Color color) {
-    engine::GameObject* object = Node(std::move(name), parent, box);
-    auto* image = object->AddComponent<engine::Image>();
-    image->SetColor(color);
-    image->SetCornerRadius(box.height / 3);
-    auto* icon =
-        Picture("icon", object,
-                {box.width * 0.15f, box.height * 0.15f, box.width * 0.7f, box.height * 0.7f},
-                engine::Color::White(), sprite);
-    icon->SetRaycastTarget(false);
+                                      std::string_view sprite) {
+    engine::Image* image = Picture(std::move(name), parent, box, engine::Color::White(), sprite);
+    return image->gameObject().AddComponent<engine::Button>();
+}
+
+engine::Button* UiBuilder::RoundButton(std::string name, engine::GameObject* parent, Box box,
+                                       std::u16string_view caption, engine::Color face,
+                                       engine::Color lip) {
+    engine::Image* body = Picture(std::move(name), parent, box, lip, {}, box.height / 2);
+    engine::GameObject* object = &body->gameObject();
+    const float faceHeight = box.height - box.height * 0.07f;
+    Picture("face", object, {0, 0, box.width, faceHeight}, face, {}, faceHeight / 2)
+        ->SetRaycastTarget(false);
+    Label("label", object, {0, 0, box.width, faceHeight}, caption, box.height * 0.55f,
+          Palette::onButton)
+        ->SetBold(true);
     return object->AddComponent<engine::Button>();
 }
 
+engine::Image* UiBuilder::Card(std::string name, engine::GameObject* parent, Box box) {
+    return Picture(std::move(name), parent, box, engine::Color::White(), Art::panel);
+}
+
+engine::Text* UiBuilder::Counter(std::string labelName, engine::GameObject* parent, Box box,
+                                 std::string_view icon) {
+    const float h = box.height;
+    engine::Image* border =
+        Picture(labelName + "Counter", parent, {box.x, box.top + h * 0.1f, box.width, h * 0.8f},
+                Palette::cardBorder, {}, h * 0.4f);
+    border->SetRaycastTarget(false);
+    engine::GameObject* pill = &border->gameObject();
+    Picture("face", pill, {4, 4, box.width - 8, h * 0.8f - 8}, Palette::card, {}, h * 0.4f - 4)
+        ->SetRaycastTarget(false);
+    Sticker("icon", pill, {box.width - h * 0.95f, -h * 0.1f, h, h}, icon);
+    engine::Text* label =
+        Label(std::move(labelName), pill, {h * 0.25f, 0, box.width - h * 1.25f, h * 0.8f}, u"0",
+              h * 0.5f, Palette::ink);
+    label->SetBold(true);
+    return label;
+}
+
 engine::GameObject* UiBuilder::Popup(std::string name, engine::GameObject* parent, Box card,
-                                     std::u16string_view message) {
+                                     std::u16string_view message, std::string_view icon) {
     engine::GameObject* popup = Fill(std::move(name), parent);
     popup->AddComponent<engine::Image>()->SetColor(Palette::shade);
-    engine::Image* cardImage = Picture("card", popup, card, Palette::card, {}, 36);
-    Label("message", &cardImage->gameObject(), {40, 40, card.width - 80, card.height / 2 - 40},
-          message, 52);
+    engine::GameObject* cardObject = &Card("card", popup, card)->gameObject();
+    const float iconSide = 190;
+    float top = 70;
+    if (!icon.empty()) {
+        Sticker("icon", cardObject,
+                {(card.width - iconSide) / 2, -iconSide * 0.45f, iconSide, iconSide}, icon);
+        top = iconSide * 0.6f;
+    }
+    Label("message", cardObject, {60, top, card.width - 120, card.height - top - 230}, message, 52);
     popup->SetActive(false);
-    return &cardImage->gameObject();
+    return cardObject;
+}
+
+engine::GameObject* UiBuilder::Toast(std::string name, engine::GameObject* parent, Box box,
+                                     std::u16string_view message, std::string_view icon) {
+    engine::Image* toast = Picture(std::move(name), parent, box, Palette::ink, {}, box.height / 2);
+    toast->SetRaycastTarget(false);
+    engine::GameObject* object = &toast->gameObject();
+    float right = box.width - box.height * 0.4f;
+    if (!icon.empty()) {
+        const float side = box.height * 0.8f;
+        Sticker("icon", object,
+                {box.width - side - box.height * 0.25f, box.height * 0.1f, side, side}, icon);
+        right = box.width - side - box.height * 0.35f;
+    }
+    const float left = box.height * 0.4f;
+    Label("message", object, {left, 0, right - left, box.height}, message, box.height * 0.42f,
+          Palette::onButton);
+    object->SetActive(false);
+    return object;
 }
 
 std::string UiBuilder::Indexed(std::string_view field, int index) {
