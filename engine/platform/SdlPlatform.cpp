@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -11,10 +12,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -101,6 +104,12 @@ bool SdlPlatform::Open(const Options& options) {
         Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
         ownsAudio_ = true;
     }
+    // A measured or scripted window shows its log, so that a script's mistakes are seen.
+    if (std::getenv(FrameReport::kVariable) || std::getenv(InputScript::kVariable)) {
+        Log::SetEcho(true);
+    }
+    report_.OpenFromEnvironment();
+    script_ = InputScript::FromEnvironment();
     Redraw::Request();
     lastTick_ = SDL_GetPerformanceCounter();
     running_ = true;
@@ -119,7 +128,8 @@ int SdlPlatform::Run() {
 
 bool SdlPlatform::IsBusy() const {
     return drewLastFrame_ || Redraw::IsRequested() || TweenManager::ActiveCount() > 0 ||
-           EventSystem::IsPressed() || AnyRoutineRunning();
+           EventSystem::IsPressed() || AnyRoutineRunning() ||
+           (drawCount_ > 0 && !script_.Finished());
 }
 
 bool SdlPlatform::Step() {
@@ -132,6 +142,9 @@ bool SdlPlatform::Step() {
         return static_cast<double>(SDL_GetPerformanceCounter() - lastTick_) / frequency;
     };
 
+    if (drawCount_ > 0 && !script_.Finished()) {
+        PlayScript();
+    }
     // Sleep until the next frame is due, or for the idle period when nothing moves; any event
     // wakes it early.
     const bool busy = !Application::IsPaused() && IsBusy();
@@ -155,12 +168,15 @@ bool SdlPlatform::Step() {
         return true;  // input arrived early; its redraw waits for the frame
     }
     lastTick_ = SDL_GetPerformanceCounter();
+    const std::int64_t tickStart = report_.IsOpen() ? FrameReport::NowMicroseconds() : 0;
+    ++tickCount_;
     Engine::Tick(elapsed);
     drewLastFrame_ = Redraw::Take();
     if (drewLastFrame_) {
         ui_->Draw(World::Current());
         SDL_RenderPresent(renderer_);
         ++drawCount_;
+        report_.Frame(tickStart, tickCount_, SceneManager::ActiveBuildIndex());
     }
     if (Application::QuitRequested()) {
         running_ = false;
@@ -189,6 +205,72 @@ Vec2 SdlPlatform::ToScreen(float windowX, float windowY) const {
     const float sx = windowW > 0 ? static_cast<float>(pixelsW) / windowW : 1;
     const float sy = windowH > 0 ? static_cast<float>(pixelsH) / windowH : 1;
     return {windowX * sx, pixelsH - windowY * sy};
+}
+
+Vec2 SdlPlatform::ToWindow(Vec2 screen) const {
+    int pixelsW = 0, pixelsH = 0, windowW = 0, windowH = 0;
+    SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    const float sx = pixelsW > 0 ? static_cast<float>(windowW) / pixelsW : 1;
+    const float sy = pixelsH > 0 ? static_cast<float>(windowH) / pixelsH : 1;
+    return {screen.x * sx, (pixelsH - screen.y) * sy};
+}
+
+void SdlPlatform::PlayScript() {
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+    for (const InputScript::Action& action : script_.Advance(now, World::Current())) {
+        switch (action.kind) {
+            case InputScript::Action::Kind::Down:
+                PushMouse(SDL_MOUSEBUTTONDOWN, action.canvas);
+                break;
+            case InputScript::Action::Kind::Move:
+                PushMouse(SDL_MOUSEMOTION, action.canvas);
+                break;
+            case InputScript::Action::Kind::Up:
+                PushMouse(SDL_MOUSEBUTTONUP, action.canvas);
+                break;
+            case InputScript::Action::Kind::Mark:
+                report_.Mark(action.label);
+                break;
+            case InputScript::Action::Kind::Quit: {
+                SDL_Event event{};
+                event.type = SDL_QUIT;
+                event.quit.timestamp = SDL_GetTicks();
+                SDL_PushEvent(&event);
+                break;
+            }
+        }
+    }
+}
+
+// Through SDL's own queue, so scripted input meets the same handling as the real mouse.
+void SdlPlatform::PushMouse(std::uint32_t type, Vec2 canvas) {
+    const Vec2 at = ToWindow(CanvasScaler::CanvasToScreen(canvas));
+    SDL_Event event{};
+    event.type = type;
+    const int x = static_cast<int>(std::lround(at.x));
+    const int y = static_cast<int>(std::lround(at.y));
+    const std::uint32_t windowId = SDL_GetWindowID(window_);
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.timestamp = SDL_GetTicks();
+        event.motion.windowID = windowId;
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = x;
+        event.motion.y = y;
+    } else {
+        event.button.timestamp = SDL_GetTicks();
+        event.button.windowID = windowId;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    if (SDL_PushEvent(&event) != 1) {
+        Log::Warning(std::string("SdlPlatform: a scripted pointer event was dropped: ") +
+                     SDL_GetError());
+    }
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& event) {

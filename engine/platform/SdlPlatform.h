@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/platform/FrameReport.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/KeyboardInput.h"
 
 namespace engine {
@@ -17,6 +19,8 @@ class UiRenderer;
 // sound through SDL_mixer, and the frame loop. The loop ticks the engine at up to 60 frames a
 // second while anything moves (tweens, routines, a frame that changed the picture) and redraws
 // only when a redraw was requested; an idle screen waits on events and costs next to nothing.
+// For measurements, TIRVANDEL_FRAME_REPORT makes it log every presented frame (FrameReport) and
+// TIRVANDEL_INPUT_SCRIPT makes it play a pointer script after the first frame (InputScript).
 class SdlPlatform {
 public:
     struct Options {
@@ -55,6 +59,9 @@ private:
     void UpdateScreenSize();
     // Window coordinates to screen pixels with y up, as the event system takes them.
     Vec2 ToScreen(float windowX, float windowY) const;
+    Vec2 ToWindow(Vec2 screen) const;
+    void PlayScript();
+    void PushMouse(std::uint32_t type, Vec2 canvas);
     bool IsBusy() const;
 
     SDL_Window* window_ = nullptr;
@@ -68,6 +75,9 @@ private:
     std::uint64_t lastTick_ = 0;
     bool drewLastFrame_ = true;
     std::uint64_t drawCount_ = 0;
+    std::uint64_t tickCount_ = 0;
+    FrameReport report_;
+    InputScript script_;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
     bool mouseDown_ = false;
