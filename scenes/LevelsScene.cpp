@@ -248,7 +248,7 @@ void LevelsScene::Build(engine::World& world) {
     UiBuilder::Bind(select.showTutorial, gm, &game::GameManagerLevels::ShowTutorial);
     UiBuilder::Bind(select.next, swipe, &game::SwipeController::Next);
     UiBuilder::Bind(select.previous, swipe, &game::SwipeController::Previous);
-    Levels::AddButtonSounds(world, family);
+    Levels::AddButtonSounds(world, family, game.board);
 }
 
 }  // namespace scenes

@@ -138,12 +138,12 @@ MainMenu BuildMenu(UiBuilder& ui) {
 
 // One row of the settings card: the whole row is the button; its caption on the right, its
 // picture on the left. Returns the picture.
-engine::Image* SettingsRow(UiBuilder& ui, GameObject* card, std::string name, float top,
-                           std::u16string_view caption, const char* icon, const char* picture,
-                           engine::Button*& button) {
+engine::Image* SettingsRow(UiBuilder& ui, GameObject* card, std::string name,
+                           std::string buttonName, float top, std::u16string_view caption,
+                           const char* icon, const char* picture, engine::Button*& button) {
     const float width = ModeScreens::kCardWidth - 120;
     engine::Image* row =
-        ui.Picture(name + "Row", card, {60, top, width, 150}, {1, 1, 1, 0.55f}, {}, 40);
+        ui.Picture(std::move(buttonName), card, {60, top, width, 150}, {1, 1, 1, 0.55f}, {}, 40);
     GameObject* object = &row->gameObject();
     button = object->AddComponent<engine::Button>();
     float captionRight = width - 30;
@@ -171,14 +171,14 @@ Settings BuildSettings(UiBuilder& ui) {
     ui.Label("title", card, {0, 100, w, 110}, Texts::settings, 74)->SetBold(true);
     settings.close = ui.IconButton("HideSettings", card, {40, 40, 120, 120}, Art::iconClose);
 
-    settings.soundsImage =
-        SettingsRow(ui, card, "soundsImage", 240, Texts::sound, nullptr, kSoundOn, settings.sounds);
-    settings.hapticsImage = SettingsRow(ui, card, "hapticsImage", 410, Texts::music, nullptr,
-                                        kMusicOn, settings.haptics);
+    settings.soundsImage = SettingsRow(ui, card, "soundsImage", "SoundsButtonCallback", 240,
+                                       Texts::sound, nullptr, kSoundOn, settings.sounds);
+    settings.hapticsImage = SettingsRow(ui, card, "hapticsImage", "HapticsButtonCallback", 410,
+                                        Texts::music, nullptr, kMusicOn, settings.haptics);
     ui.Label("coloursTitle", card, {60, 600, w - 120, 80}, Texts::tileColours, 46, Palette::quiet);
-    settings.ncBtn = SettingsRow(ui, card, "ncBtn", 690, Texts::normalColours,
+    settings.ncBtn = SettingsRow(ui, card, "ncBtn", "EnableNC", 690, Texts::normalColours,
                                  Art::iconPaletteNormal, kOtherMark, settings.normalColours);
-    settings.acBtn = SettingsRow(ui, card, "acBtn", 860, Texts::alternativeColours,
+    settings.acBtn = SettingsRow(ui, card, "acBtn", "EnableAC", 860, Texts::alternativeColours,
                                  Art::iconPaletteAlt, kOtherMark, settings.alternativeColours);
     return settings;
 }
@@ -301,7 +301,7 @@ void MenuScene::Build(engine::World& world) {
                     &game::SettingsManager::HapticsButtonCallback);
     UiBuilder::Bind(settings.normalColours, settingsManager, &game::SettingsManager::EnableNC);
     UiBuilder::Bind(settings.alternativeColours, settingsManager, &game::SettingsManager::EnableAC);
-    Record::AddButtonSounds(world, family);
+    Record::AddButtonSounds(world, family, game.board);
 }
 
 }  // namespace scenes

@@ -136,11 +136,13 @@ public:
                         gm, &Traits::GameManager::BackButtonCallback);
     }
 
-    // Every button of the scene but the letter keys clicks.
-    static void AddButtonSounds(engine::World& world, Family<Mode>& family) {
+    // Every button of the scene clicks but the letter keys and backspace, which have sounds of
+    // their own.
+    static void AddButtonSounds(engine::World& world, Family<Mode>& family, const Board& board) {
         for (const auto& object : world.Objects()) {
             if (object->scene() != world.activeScene() ||
-                object->template GetComponent<game::KeyboardKey>() != nullptr) {
+                object->template GetComponent<game::KeyboardKey>() != nullptr ||
+                object.get() == &board.backspaceButton->gameObject()) {
                 continue;
             }
             if (auto* button = object->template GetComponent<engine::Button>()) {

@@ -238,9 +238,9 @@ engine::GameObject* ModeScreens::BuildTutorial(UiBuilder& ui, std::string name) 
         {game::Validity::Potential, &Texts::tutorialPotential, u'\u0628'},
         {game::Validity::Invalid, &Texts::tutorialInvalid, u'\u0646'},
     };
-    float top = 330;
+    float top = 320;
     for (const Line& line : lines) {
-        const float side = 130;
+        const float side = 124;
         engine::Image* tile =
             ui.Picture("sample", card, {w - 90 - side, top, side, side},
                        game::TilePalette::ColorOf(line.validity, game::TilePalette::Scheme::Normal),
@@ -251,9 +251,9 @@ engine::GameObject* ModeScreens::BuildTutorial(UiBuilder& ui, std::string name) 
             ->SetBold(true);
         ui.Label("meaning", card, {60, top, w - 90 - side - 90, side}, *line.text, 46, Palette::ink,
                  engine::Text::Alignment::Right);
-        top += side + 40;
+        top += side + 30;
     }
-    ui.Label("hints", card, {60, top + 10, w - 120, 80}, Texts::tutorialHints, 44, Palette::quiet);
+    ui.Label("hints", card, {60, top + 6, w - 120, 80}, Texts::tutorialHints, 44, Palette::quiet);
     engine::Button* close =
         ui.TextButton("closeTutorial", card, {(w - 420) / 2, kCardHeight - 220, 420, 150},
                       Texts::close, ButtonLook::Primary);

@@ -23,12 +23,15 @@ void Pack(UiBuilder& ui, GameObject* card, float top, int coins, int piles) {
     for (int i = 0; i < piles; ++i) {
         ui.Sticker("coin", object, {w - 150 - i * 46.f, 30, 110, 110}, Art::coin);
     }
+    // The number and the word in labels of their own, right to left: number, then "coins".
     const std::string digits = std::to_string(coins);
-    ui.Label("amount", object, {w - 520, 0, 300, 170},
-             std::u16string(digits.begin(), digits.end()) + u" " + Texts::coins, 56)
+    ui.Label("amount", object, {w - 440, 0, 200, 170}, std::u16string(digits.begin(), digits.end()),
+             60, Palette::ink, engine::Text::Alignment::Right)
         ->SetBold(true);
-    engine::Image* soon = ui.Picture("soon", object, {30, 35, 240, 100}, Palette::muted, {}, 50);
-    ui.Label("caption", &soon->gameObject(), {0, 0, 240, 100}, Texts::soon, 42, Palette::ink);
+    ui.Label("coinsWord", object, {w - 640, 0, 190, 170}, Texts::coins, 52, Palette::ink,
+             engine::Text::Alignment::Right);
+    engine::Image* soon = ui.Picture("soon", object, {24, 38, 200, 94}, Palette::muted, {}, 47);
+    ui.Label("caption", &soon->gameObject(), {0, 0, 200, 94}, Texts::soon, 40, Palette::ink);
 }
 
 }  // namespace
@@ -50,11 +53,11 @@ void ShopScene::Build(engine::World& world) {
     engine::Text* coins =
         ModeScreens::CoinCounter(ui, card, {(w - 360) / 2, 310, 360, 120}, "coins");
 
-    Pack(ui, card, 480, 100, 1);
-    Pack(ui, card, 670, 300, 2);
-    Pack(ui, card, 860, 1000, 3);
-    ui.Label("closed", card, {60, 1050, w - 120, 70}, Texts::shopClosed, 42, Palette::quiet);
-    ui.Label("earn", card, {60, 1110, w - 120, 70}, Texts::shopEarn, 42, Palette::quiet);
+    Pack(ui, card, 470, 100, 1);
+    Pack(ui, card, 655, 300, 2);
+    Pack(ui, card, 840, 1000, 3);
+    ui.Label("closed", card, {60, 1025, w - 120, 64}, Texts::shopClosed, 42, Palette::quiet);
+    ui.Label("earn", card, {60, 1090, w - 120, 64}, Texts::shopEarn, 42, Palette::quiet);
     engine::Button* backBig = ui.TextButton("BackButtonShopBig", panel, {270, 1690, 540, 170},
                                             Texts::back, ButtonLook::Secondary, 64, Art::iconBack);
 

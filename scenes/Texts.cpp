@@ -45,7 +45,7 @@ const std::u16string Texts::secretWordWas = u"کلمه این بود";
 const std::u16string Texts::next = u"بعدی";
 const std::u16string Texts::gameover = u"این بار نشد";
 const std::u16string Texts::playAgain = u"دوباره";
-const std::u16string Texts::give5Coins = u"5 سکه بده و برگرد";
+const std::u16string Texts::give5Coins = u"با 5 سکه برگرد";
 const std::u16string Texts::toMainMenu = u"منوی اصلی";
 const std::u16string Texts::yourCoins = u"سکه های تو";
 

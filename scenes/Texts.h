@@ -6,7 +6,9 @@
 namespace scenes {
 
 // Every Persian text of the screens, in logical order, unshaped; the builders shape them when
-// they set a label. Kept in one place so they can be read and corrected together.
+// they set a label. Kept in one place so they can be read and corrected together. The shaper
+// keeps a run of ASCII digits and spaces in its own order, so a number never starts a text: a
+// space after it would end up on the wrong side.
 class Texts {
 public:
     // Main menu

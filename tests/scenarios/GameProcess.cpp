@@ -16,16 +16,6 @@ namespace scenario {
 
 namespace {
 
-std::filesystem::path WorkFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("tirvandel-scenarios-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
-
 std::string Quote(const std::filesystem::path& path) {
     std::string quoted = "'";
     for (char c : path.string()) {
@@ -41,7 +31,22 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 }  // namespace
 
+std::filesystem::path GameProcess::WorkFolder() {
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() /
+                    ("tirvandel-scenarios-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
 RunResult GameProcess::Run(const std::string& script, std::uint32_t seed) {
+    return Run(script, seed, "");
+}
+
+RunResult GameProcess::Run(const std::string& script, std::uint32_t seed,
+                           const std::string& screen) {
     static std::atomic<int> counter{0};
     const std::string id = std::to_string(counter++);
     const auto folder = WorkFolder();
@@ -52,7 +57,8 @@ RunResult GameProcess::Run(const std::string& script, std::uint32_t seed) {
 
     const std::string command = Quote(TIRVANDEL_BINARY) + " --headless --prefs " +
                                 Quote(prefsPath) + " --seed " + std::to_string(seed) +
-                                " --script " + Quote(scriptPath) + " 2>" + Quote(errPath);
+                                (screen.empty() ? "" : " --screen " + screen) + " --script " +
+                                Quote(scriptPath) + " 2>" + Quote(errPath);
     RunResult result;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {

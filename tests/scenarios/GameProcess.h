@@ -19,6 +19,11 @@ struct RunResult {
 class GameProcess {
 public:
     static RunResult Run(const std::string& script, std::uint32_t seed);
+    // The same on a screen of its own ("540x960@200").
+    static RunResult Run(const std::string& script, std::uint32_t seed, const std::string& screen);
+    // This test program's folder for scripts and screenshots, under the system's temporary
+    // folder; whoever writes a file there removes it.
+    static std::filesystem::path WorkFolder();
 };
 
 // A scenario that grows step by step. Each query replays the whole script so far on a fresh
