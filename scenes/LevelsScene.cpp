@@ -107,8 +107,10 @@ LevelSelect BuildLevelSelect(UiBuilder& ui) {
     GameObject* panel = &select.menuCG->gameObject();
 
     select.gotoMenu = ui.IconButton("GotoMenu", panel, ModeScreens::kBackBox, Art::iconBack);
+    // The levels have no score: the best-score label is kept for the panels' controller, unseen.
     select.menuBestScore =
         ui.Counter("menuBestScore", panel, ModeScreens::kMiddleBox, Art::iconRecord);
+    select.menuBestScore->gameObject().parent()->SetActive(false);
     select.menuCoins = ModeScreens::CoinCounter(ui, panel, ModeScreens::kCoinsBox, "menuCoins");
 
     // The page's emblem with its character beside it, and its caption.
@@ -163,11 +165,12 @@ void LevelsScene::Build(engine::World& world) {
 
     LevelSelect select = BuildLevelSelect(ui);
     GameScreen game = ModeScreens::BuildGame(ui, nullptr);
-    EndScreen levelComplete = ModeScreens::BuildLevelComplete(ui, nullptr);
+    EndScreen levelComplete = ModeScreens::BuildLevelComplete(ui, nullptr, EndNumbers::Coins,
+                                                              game::InputManagerLevels::kWinCoins);
     ModeScreens::EndButton(ui, levelComplete, "NextButtonCallback", Texts::next, 0);
     ModeScreens::EndButton(ui, levelComplete, "BackButtonCallback", Texts::back, 1,
                            ButtonLook::Secondary);
-    EndScreen gameover = ModeScreens::BuildGameover(ui, nullptr, true);
+    EndScreen gameover = ModeScreens::BuildGameover(ui, nullptr, EndNumbers::Coins);
     engine::Button* give5Btn =
         ModeScreens::EndButton(ui, gameover, "give5Btn", Texts::give5Coins, 0);
     engine::Button* gameoverToMenu = ModeScreens::EndButton(

@@ -162,60 +162,76 @@ HintPopups ModeScreens::BuildHintPopups(UiBuilder& ui, engine::GameObject* paren
 
 namespace {
 
-EndScreen BuildEnd(UiBuilder& ui, engine::GameObject* parent, const char* name,
-                   std::u16string_view title, engine::Color titleColour, const char* emblem,
-                   bool withScore, bool withBalance) {
+EndScreen BuildEnd(UiBuilder& ui, engine::GameObject* parent, bool win, EndNumbers numbers,
+                   int reward) {
     EndScreen screen;
+    const char* name = win ? "levelCompleteCG" : "gameoverCG";
+    const std::string prefix = win ? "levelComplete" : "gameover";
     screen.cg = ui.Panel(name, parent, engine::Color::White(), Art::backgroundGame);
     engine::GameObject* panel = &screen.cg->gameObject();
-    const std::string prefix =
-        name == std::string("levelCompleteCG") ? "levelComplete" : "gameover";
     screen.coins = ModeScreens::CoinCounter(ui, panel, ModeScreens::kCoinsBox, prefix + "Coins");
 
     const float w = ModeScreens::kCardWidth;
-    screen.card =
-        &ui.Card("card", panel, {kCardLeft, ModeScreens::kCardTop, w, ModeScreens::kCardHeight})
-             ->gameObject();
-    ui.Sticker("emblem", screen.card, {(w - 240) / 2, -150, 240, 240}, emblem);
-    ui.Label("title", screen.card, {40, 120, w - 80, 110}, title, 76, titleColour)->SetBold(true);
+    screen.card = &ui.Card("card", panel,
+                           {kCardLeft, ModeScreens::kEndCardTop, w, ModeScreens::kEndCardHeight})
+                       ->gameObject();
+    ui.Sticker("emblem", screen.card, {(w - 240) / 2, -150, 240, 240},
+               win ? Art::star : Art::carrotBack);
+    ui.Label("title", screen.card, {40, 120, w - 80, 110},
+             win ? Texts::levelComplete : Texts::gameover, 76,
+             win ? Palette::primaryDark : Palette::orangeDark)
+        ->SetBold(true);
     ui.Label("secretWordCaption", screen.card, {0, 250, w, 60}, Texts::secretWordWas, 44,
              Palette::quiet);
     screen.secretWord =
         ui.Label(prefix + "SecretWord", screen.card, {40, 310, w - 80, 180}, u"", 130);
     screen.secretWord->SetBold(true);
 
-    // The numbers, right to left: score or best score, then best score or the balance.
+    // The numbers, right to left.
     constexpr float kFiguresTop = 540;
     constexpr Box kRight{480, kFiguresTop, 300, 190};
     constexpr Box kLeft{120, kFiguresTop, 300, 190};
     constexpr Box kMiddle{300, kFiguresTop, 300, 190};
-    if (withScore) {
+    const bool scores = numbers == EndNumbers::Scores;
+    if (win) {
         screen.score =
             ModeScreens::Figure(ui, screen.card, kRight, Texts::score, prefix + "Score", Art::star);
     }
-    const bool two = withScore || withBalance;
-    screen.bestScore = ModeScreens::Figure(ui, screen.card,
-                                           !two        ? kMiddle
-                                           : withScore ? kLeft
-                                                       : kRight,
-                                           Texts::bestScore, prefix + "BestScore", Art::iconRecord);
-    if (withBalance) {
-        screen.balance =
-            ModeScreens::Figure(ui, screen.card, kLeft, Texts::yourCoins, "coinText", Art::coin);
+    screen.bestScore = ModeScreens::Figure(ui, screen.card, win ? kLeft : kMiddle, Texts::bestScore,
+                                           prefix + "BestScore", Art::iconRecord);
+    if (!scores) {
+        // The labels are kept, filled by the panels' controller, but a mode without scores does
+        // not show them.
+        for (engine::Text* label : {screen.score, screen.bestScore}) {
+            if (label != nullptr) {
+                label->gameObject().parent()->parent()->SetActive(false);
+            }
+        }
+        if (win) {
+            engine::GameObject* line =
+                ui.Node("reward", screen.card, {120, kFiguresTop + 40, w - 240, 130});
+            ui.Sticker("coin", line, {w - 240 - 130, 0, 130, 130}, Art::coin);
+            ui.Label("caption", line, {0, 0, w - 240 - 150, 130}, Texts::Reward(reward), 54,
+                     Palette::ink, engine::Text::Alignment::Right)
+                ->SetBold(true);
+        } else {
+            screen.balance = ModeScreens::Figure(ui, screen.card, kMiddle, Texts::yourCoins,
+                                                 "coinText", Art::coin);
+        }
     }
     return screen;
 }
 
 }  // namespace
 
-EndScreen ModeScreens::BuildLevelComplete(UiBuilder& ui, engine::GameObject* parent) {
-    return BuildEnd(ui, parent, "levelCompleteCG", Texts::levelComplete, Palette::primaryDark,
-                    Art::star, true, false);
+EndScreen ModeScreens::BuildLevelComplete(UiBuilder& ui, engine::GameObject* parent,
+                                          EndNumbers numbers, int reward) {
+    return BuildEnd(ui, parent, true, numbers, reward);
 }
 
-EndScreen ModeScreens::BuildGameover(UiBuilder& ui, engine::GameObject* parent, bool withBalance) {
-    return BuildEnd(ui, parent, "gameoverCG", Texts::gameover, Palette::orangeDark, Art::carrotBack,
-                    false, withBalance);
+EndScreen ModeScreens::BuildGameover(UiBuilder& ui, engine::GameObject* parent,
+                                     EndNumbers numbers) {
+    return BuildEnd(ui, parent, false, numbers, 0);
 }
 
 engine::GameObject* ModeScreens::BuildTutorial(UiBuilder& ui, std::string name) {

@@ -57,6 +57,10 @@ struct EndScreen {
     static constexpr float kButtonsTop = 840;
 };
 
+// What the card of an end panel counts: the record mode's scores, or, in a mode without scores,
+// coins. Score labels are made either way: the panels' controller fills them.
+enum class EndNumbers { Scores, Coins };
+
 // The parts of a mode scene that every mode has, laid out on the reference canvas. Right to
 // left: what comes first stands on the right.
 class ModeScreens {
@@ -64,6 +68,9 @@ public:
     static constexpr float kCardWidth = 900;
     static constexpr float kCardHeight = 1125;  // the card picture's own proportions
     static constexpr float kCardTop = 380;
+    // The end panels' card: just tall enough for the word, the numbers and the buttons.
+    static constexpr float kEndCardTop = 480;
+    static constexpr float kEndCardHeight = 1110;
 
     // The top bar of a screen: the back button on the right, the coins on the left.
     static constexpr Box kBackBox{938, 40, 110, 110};
@@ -71,11 +78,13 @@ public:
     static constexpr Box kMiddleBox{390, 48, 300, 100};
 
     static GameScreen BuildGame(UiBuilder& ui, engine::GameObject* parent);
-    static EndScreen BuildLevelComplete(UiBuilder& ui, engine::GameObject* parent);
-    // With `withBalance` the card also shows the balance at the loss (the levels mode's
-    // `coinText`).
+    // The win panel; with coins instead of scores it shows the coins a win brings, `reward`.
+    static EndScreen BuildLevelComplete(UiBuilder& ui, engine::GameObject* parent,
+                                        EndNumbers numbers = EndNumbers::Scores, int reward = 0);
+    // The loss panel; with coins instead of scores it shows the balance at the loss, the levels
+    // mode's `coinText`.
     static EndScreen BuildGameover(UiBuilder& ui, engine::GameObject* parent,
-                                   bool withBalance = false);
+                                   EndNumbers numbers = EndNumbers::Scores);
     // The mode's how-to-play panel, inactive until its help button shows it; its own button
     // closes it.
     static engine::GameObject* BuildTutorial(UiBuilder& ui, std::string name);

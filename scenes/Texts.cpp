@@ -49,6 +49,11 @@ const std::u16string Texts::give5Coins = u"با 5 سکه برگرد";
 const std::u16string Texts::toMainMenu = u"منوی اصلی";
 const std::u16string Texts::yourCoins = u"سکه های تو";
 
+std::u16string Texts::Reward(int coins) {
+    const std::string digits = std::to_string(coins);
+    return u"جایزه تو " + std::u16string(digits.begin(), digits.end()) + u" سکه";
+}
+
 const std::u16string Texts::letterHintExplained = u"یکی از حرف های کلمه را\nدر ردیف نشانت می دهیم";
 const std::u16string Texts::keyboardHintExplained =
     u"کلید یکی از حرف هایی که\nدر کلمه نیست خاکستری می شود";

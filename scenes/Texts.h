@@ -61,6 +61,8 @@ public:
     static const std::u16string give5Coins;
     static const std::u16string toMainMenu;
     static const std::u16string yourCoins;
+    // "Your prize: N coins".
+    static std::u16string Reward(int coins);
 
     // Hint popups
     static const std::u16string letterHintExplained;
