@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "game/core/InputManager.h"
@@ -102,6 +103,12 @@ MainMenu BuildMenu(UiBuilder& ui) {
     menu.retryFetch = ui.IconButton(
         "retryFetch", panel, {kColumnLeft + kColumnWidth + 24, 820 + 30, 130, 130}, Art::iconRetry);
     menu.retryAnim = menu.retryFetch->gameObject().AddComponent<engine::Animator>();
+    // A retry spins the arrow once round.
+    menu.retryAnim->AddState("Rounding", [](GameObject& arrow) {
+        engine::TweenManager::Kill(&arrow);
+        arrow.transform().SetLocalRotation(0);
+        engine::TweenManager::Rotate(&arrow, -360, 0.6f).SetEase(engine::Ease::InOutSine);
+    });
     menu.retryFetch->gameObject().SetActive(false);
     menu.popupNetError =
         ui.Toast("popupNetError", panel, {kColumnLeft + 40, dailyFoot + 4, kColumnWidth - 80, 76},

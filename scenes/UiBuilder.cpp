@@ -210,9 +210,12 @@ engine::GameObject* UiBuilder::Toast(std::string name, engine::GameObject* paren
     engine::GameObject* object = &toast->gameObject();
     float right = box.width - box.height * 0.4f;
     if (!icon.empty()) {
+        // On a cream disc: the pictures' outlines are the toast's own colour.
         const float side = box.height * 0.8f;
+        const Box at{box.width - side - box.height * 0.25f, box.height * 0.1f, side, side};
+        Picture("iconDisc", object, at, Palette::card, {}, side / 2)->SetRaycastTarget(false);
         Sticker("icon", object,
-                {box.width - side - box.height * 0.25f, box.height * 0.1f, side, side}, icon);
+                {at.x + side * 0.1f, at.top + side * 0.1f, side * 0.8f, side * 0.8f}, icon);
         right = box.width - side - box.height * 0.35f;
     }
     const float left = box.height * 0.4f;
