@@ -37,7 +37,8 @@ void BuildScene(engine::World& world) {
         object->AddComponent<engine::Button>();
         object->AddComponent<Spinner>();
         if (i % 25 == 0) {
-            engine::TweenManager::Scale(object, {1.2f, 1.2f, 1}, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
+            engine::TweenManager::Scale(object, {1.2f, 1.2f, 1}, 0.5f)
+                .SetLoops(-1, engine::LoopType::Yoyo);
         }
     }
 }
@@ -56,9 +57,10 @@ int main() {
     for (int i = 0; i < kFrames; ++i) {
         engine::Engine::Tick(1.0 / 60);
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("headless frame loop, 500 objects: %.0f frames/s (%.1f us per frame)\n", kFrames / seconds,
-                seconds / kFrames * 1e6);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("headless frame loop, 500 objects: %.0f frames/s (%.1f us per frame)\n",
+                kFrames / seconds, seconds / kFrames * 1e6);
     engine::Engine::Reset();
     return 0;
 }

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) { backend_ = std::move(backend); }
+void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    backend_ = std::move(backend);
+}
 
 void Audio::Play(std::uint64_t voice, const AudioClip& clip, float volume, bool loop) {
     if (played_.size() >= 1000) {
@@ -28,6 +30,8 @@ void Audio::SetVolume(std::uint64_t voice, float volume) {
     }
 }
 
-std::vector<Audio::Played> Audio::TakePlayed() { return std::exchange(played_, {}); }
+std::vector<Audio::Played> Audio::TakePlayed() {
+    return std::exchange(played_, {});
+}
 
 }  // namespace engine

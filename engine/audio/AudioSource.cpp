@@ -40,6 +40,8 @@ void AudioSource::Awake() {
     }
 }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-std::string Application::Version() { return build::kVersion; }
+std::string Application::Version() {
+    return build::kVersion;
+}
 
 void Application::SetScreen(int width, int height, float dpi) {
     screenWidth_ = width;

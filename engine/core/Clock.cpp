@@ -22,7 +22,9 @@ void Clock::SetSource(Source source) {
     }
 }
 
-void Clock::SetUtcOffsetSeconds(int offset) { injectedOffset = offset; }
+void Clock::SetUtcOffsetSeconds(int offset) {
+    injectedOffset = offset;
+}
 
 std::int64_t Clock::UnixSeconds() {
     if (CurrentSource()) {

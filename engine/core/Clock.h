@@ -16,7 +16,8 @@ public:
     static std::int64_t UnixSeconds();
     static LocalTime Local();
     static void SetSource(Source source);  // empty restores the system clock
-    static void SetUtcOffsetSeconds(int offset);  // for an injected source; default: the system zone
+    static void SetUtcOffsetSeconds(
+        int offset);  // for an injected source; default: the system zone
 
 private:
     static Source& CurrentSource();

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-RectTransform& Component::transform() const { return gameObject_->transform(); }
+RectTransform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-const std::string& Component::name() const { return gameObject_->name; }
+const std::string& Component::name() const {
+    return gameObject_->name;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) {
@@ -25,7 +29,9 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_->activeInHierarchy();
+}
 
 void Component::StartCoroutine(Task routine) {
     if (IsDestroyPending() || !routine.Valid()) {

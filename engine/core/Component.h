@@ -42,7 +42,9 @@ public:
     // Runs `routine` now up to its first wait; the frame loop resumes it from then on.
     void StartCoroutine(Task routine);
     void StopAllCoroutines();
-    std::size_t RunningCoroutineCount() const { return routines_.size() + startedWhileStepping_.size(); }
+    std::size_t RunningCoroutineCount() const {
+        return routines_.size() + startedWhileStepping_.size();
+    }
 
 protected:
     virtual void Awake() {}

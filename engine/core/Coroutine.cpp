@@ -48,12 +48,17 @@ bool Task::promise_type::IsReady() const {
     }
     switch (waitKind) {
         case WaitKind::None:
-        case WaitKind::NextFrame: return true;
+        case WaitKind::NextFrame:
+            return true;
         // A little slack so 120 frames of 1/60 s count as the 2 s they are.
-        case WaitKind::GameTime: return Time::time + 1e-9 >= waitUntil;
-        case WaitKind::RealTime: return Time::realtimeSinceStartup + 1e-9 >= waitUntil;
-        case WaitKind::Async: return asyncFlag && asyncFlag->done;
-        case WaitKind::Child: return false;
+        case WaitKind::GameTime:
+            return Time::time + 1e-9 >= waitUntil;
+        case WaitKind::RealTime:
+            return Time::realtimeSinceStartup + 1e-9 >= waitUntil;
+        case WaitKind::Async:
+            return asyncFlag && asyncFlag->done;
+        case WaitKind::Child:
+            return false;
     }
     return false;
 }
@@ -78,6 +83,8 @@ bool Task::StepHandle(Handle handle) {
     return handle.done();
 }
 
-bool Task::Step() { return !handle_ || StepHandle(handle_); }
+bool Task::Step() {
+    return !handle_ || StepHandle(handle_);
+}
 
 }  // namespace engine

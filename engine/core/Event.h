@@ -51,7 +51,8 @@ class ScopedConnection {
 public:
     ScopedConnection() = default;
     ScopedConnection(Connection connection) : connection_(std::move(connection)) {}
-    ScopedConnection(ScopedConnection&& other) noexcept : connection_(std::move(other.connection_)) {
+    ScopedConnection(ScopedConnection&& other) noexcept
+        : connection_(std::move(other.connection_)) {
         other.connection_ = {};
     }
     ScopedConnection& operator=(ScopedConnection&& other) noexcept {
@@ -98,7 +99,8 @@ public:
         Slot* raw = slot.get();
         slot->detach = [list, raw] {
             if (auto slots = list.lock()) {
-                std::erase_if(*slots, [raw](const std::shared_ptr<Slot>& s) { return s.get() == raw; });
+                std::erase_if(*slots,
+                              [raw](const std::shared_ptr<Slot>& s) { return s.get() == raw; });
             }
         };
         slots_->push_back(slot);

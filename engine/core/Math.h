@@ -27,8 +27,12 @@ struct Vec3 {
     friend bool operator==(Vec3 a, Vec3 b) = default;
 };
 
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // RGBA, components 0..1.
 struct Color {
@@ -39,7 +43,9 @@ struct Color {
 
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
-    static constexpr Color Rgb8(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f, 1}; }
+    static constexpr Color Rgb8(int r, int g, int b) {
+        return {r / 255.f, g / 255.f, b / 255.f, 1};
+    }
     friend bool operator==(Color a, Color b) = default;
 };
 
@@ -64,8 +70,9 @@ struct Affine {
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }
     friend Affine operator*(const Affine& m, const Affine& n) {
-        return {m.a * n.a + m.c * n.b,  m.b * n.a + m.d * n.b,         m.a * n.c + m.c * n.d,
-                m.b * n.c + m.d * n.d,  m.a * n.tx + m.c * n.ty + m.tx, m.b * n.tx + m.d * n.ty + m.ty};
+        return {m.a * n.a + m.c * n.b,          m.b * n.a + m.d * n.b,
+                m.a * n.c + m.c * n.d,          m.b * n.c + m.d * n.d,
+                m.a * n.tx + m.c * n.ty + m.tx, m.b * n.tx + m.d * n.ty + m.ty};
     }
 };
 

@@ -7,7 +7,9 @@ std::mt19937_64& Random::Generator() {
     return generator;
 }
 
-void Random::InitState(std::uint64_t seed) { Generator().seed(seed); }
+void Random::InitState(std::uint64_t seed) {
+    Generator().seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) {
@@ -25,7 +27,8 @@ int Random::Range(int minInclusive, int maxExclusive) {
 }
 
 float Random::Value() {
-    return static_cast<float>(static_cast<double>(Generator()() >> 11) / static_cast<double>(1ull << 53));
+    return static_cast<float>(static_cast<double>(Generator()() >> 11) /
+                              static_cast<double>(1ull << 53));
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {

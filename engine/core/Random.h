@@ -9,7 +9,8 @@ namespace engine {
 class Random {
 public:
     static void InitState(std::uint64_t seed);
-    // Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+    // Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is
+    // empty.
     static int Range(int minInclusive, int maxExclusive);
     // Uniform float in [minInclusive, maxInclusive].
     static float Range(float minInclusive, float maxInclusive);

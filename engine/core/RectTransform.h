@@ -38,8 +38,8 @@ public:
     // Stretch over the parent with the given insets (left, bottom, right, top).
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
 
-    Vec2 size() const;    // the rectangle's size
-    Rect rect() const;    // in local space: the pivot is the origin
+    Vec2 size() const;           // the rectangle's size
+    Rect rect() const;           // in local space: the pivot is the origin
     Vec3 localPosition() const;  // the pivot in the parent's local space
     void SetLocalPosition(Vec3 position);
     Vec3 position() const;  // the pivot in canvas space

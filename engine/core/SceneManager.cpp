@@ -15,9 +15,13 @@ void SceneManager::Register(int buildIndex, std::string name, Builder builder) {
     Registry()[buildIndex] = Entry{std::move(name), std::move(builder)};
 }
 
-bool SceneManager::IsRegistered(int buildIndex) { return Registry().contains(buildIndex); }
+bool SceneManager::IsRegistered(int buildIndex) {
+    return Registry().contains(buildIndex);
+}
 
-int SceneManager::FirstRegistered() { return Registry().empty() ? -1 : Registry().begin()->first; }
+int SceneManager::FirstRegistered() {
+    return Registry().empty() ? -1 : Registry().begin()->first;
+}
 
 void SceneManager::LoadScene(int buildIndex) {
     if (!IsRegistered(buildIndex)) {

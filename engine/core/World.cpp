@@ -28,9 +28,13 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     return raw;
 }
 
-void World::AddRoot(GameObject* object) { roots_.push_back(object); }
+void World::AddRoot(GameObject* object) {
+    roots_.push_back(object);
+}
 
-void World::RemoveRoot(GameObject* object) { std::erase(roots_, object); }
+void World::RemoveRoot(GameObject* object) {
+    std::erase(roots_, object);
+}
 
 void World::Register(Component* component) {
     component->creationOrder_ = nextOrder_++;
@@ -75,7 +79,9 @@ void World::Deactivated(Component* component) {
     component->StopAllCoroutines();
 }
 
-void World::BeginBuild() { building_ = true; }
+void World::BeginBuild() {
+    building_ = true;
+}
 
 void World::EndBuild() {
     building_ = false;
@@ -218,19 +224,17 @@ void World::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*>
             dying.push_back(component.get());
         }
     }
-    std::sort(dying.begin(), dying.end(), [](Component* a, Component* b) {
-        return a->creationOrder_ < b->creationOrder_;
-    });
+    std::sort(dying.begin(), dying.end(),
+              [](Component* a, Component* b) { return a->creationOrder_ < b->creationOrder_; });
     dying.erase(std::unique(dying.begin(), dying.end()), dying.end());
     for (Component* component : dying) {
         finish(component);
     }
 
     std::erase_if(components_, [&](Component* c) {
-        return std::binary_search(dying.begin(), dying.end(), c,
-                                  [](Component* a, Component* b) {
-                                      return a->creationOrder_ < b->creationOrder_;
-                                  });
+        return std::binary_search(dying.begin(), dying.end(), c, [](Component* a, Component* b) {
+            return a->creationOrder_ < b->creationOrder_;
+        });
     });
     std::erase_if(heldAwake_, [&](Component* c) { return c->IsDestroyPending(); });
 
@@ -246,7 +250,8 @@ void World::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*>
             std::erase(object->parent_->children_, object);
         }
     }
-    std::erase_if(roots_, [&](GameObject* o) { return std::binary_search(doomed.begin(), doomed.end(), o); });
+    std::erase_if(
+        roots_, [&](GameObject* o) { return std::binary_search(doomed.begin(), doomed.end(), o); });
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
         return std::binary_search(doomed.begin(), doomed.end(), o.get());
     });

@@ -55,7 +55,9 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-nlohmann::json ColorJson(Color c) { return {c.r, c.g, c.b, c.a}; }
+nlohmann::json ColorJson(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 // A live object named `name` with a button: the first shown one, else the first at all.
 GameObject* FindButtonObject(const std::string& name, std::string& why) {
@@ -390,14 +392,16 @@ int HeadlessDriver::Main(const std::vector<std::string>& args) {
     Application::SetScreen(options->screenWidth, options->screenHeight, options->screenDpi);
     Random::InitState(options->seed ? *options->seed : std::random_device{}());
     PlayerPrefs::SetBackend(std::make_unique<SqlitePrefsBackend>(
-        options->prefsPath ? std::filesystem::path(*options->prefsPath) : PlayerPrefs::DefaultPath()));
+        options->prefsPath ? std::filesystem::path(*options->prefsPath)
+                           : PlayerPrefs::DefaultPath()));
 
     std::ifstream file;
     std::istream* script = &std::cin;
     if (options->scriptPath) {
         file.open(*options->scriptPath);
         if (!file) {
-            std::cerr << "tirvandel --headless: cannot read script " << *options->scriptPath << std::endl;
+            std::cerr << "tirvandel --headless: cannot read script " << *options->scriptPath
+                      << std::endl;
             return 2;
         }
         script = &file;

@@ -17,7 +17,8 @@ struct HeadlessOptions {
     std::optional<std::string> scriptPath;  // default: standard input
 
     // Parses everything after the program name; returns nullopt and sets `error` on bad input.
-    static std::optional<HeadlessOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::optional<HeadlessOptions> Parse(const std::vector<std::string>& args,
+                                                std::string& error);
 };
 
 }  // namespace engine

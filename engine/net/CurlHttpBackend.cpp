@@ -66,7 +66,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 class CurlHttpBackend::Worker {
-  public:
+public:
     explicit Worker(Options options) : options_(options) {
         InitCurlOnce();
         multi_ = curl_multi_init();
@@ -117,7 +117,7 @@ class CurlHttpBackend::Worker {
         options_.totalTimeout = totalTimeout;
     }
 
-  private:
+private:
     void Run() {
         for (;;) {
             std::deque<std::unique_ptr<Transfer>> incoming;

@@ -17,7 +17,7 @@ namespace engine {
 // The destructor stops the worker and joins it; requests still in flight then complete as
 // ConnectionError before it returns, so nothing is called after the backend is gone.
 class CurlHttpBackend : public HttpBackend {
-  public:
+public:
     struct Options {
         std::chrono::milliseconds connectTimeout{10'000};
         std::chrono::milliseconds totalTimeout{20'000};  // whole transfer; 0 means none
@@ -38,7 +38,7 @@ class CurlHttpBackend : public HttpBackend {
     void SetTimeouts(std::chrono::milliseconds connectTimeout,
                      std::chrono::milliseconds totalTimeout);
 
-  private:
+private:
     class Worker;
     std::unique_ptr<Worker> worker_;
 };

@@ -16,7 +16,7 @@ namespace engine {
 // the real backend; with Delivery::Held it waits for Release() as well, so a test can look at
 // the "still loading" state.
 class FakeHttpBackend : public HttpBackend {
-  public:
+public:
     enum class Match { Exact, Prefix };
     enum class Delivery { Immediate, Held };
 
@@ -43,7 +43,7 @@ class FakeHttpBackend : public HttpBackend {
 
     void Get(const std::string& url, Completion completion) override;
 
-  private:
+private:
     struct ScriptEntry {
         std::string url;
         Match match;

@@ -17,7 +17,7 @@ namespace engine {
 // routines awaiting it resume on the main thread when the frame loop drains the queue, never
 // inside Get itself. Call from the main thread.
 class Http {
-  public:
+public:
     using QueryParameters = std::vector<std::pair<std::string, std::string>>;
 
     static AsyncResult<HttpResponse> Get(const std::string& url);
@@ -36,7 +36,7 @@ class Http {
     // RFC 3986: everything but unreserved characters becomes %XX (UTF-8 bytes, upper-case hex).
     static std::string PercentEncode(std::string_view text);
 
-  private:
+private:
     static std::shared_ptr<HttpBackend>& Slot();
 };
 

@@ -12,7 +12,7 @@ namespace engine {
 // is destroyed with the request still in flight (then as a ConnectionError). The completion must
 // not assume the backend is still alive after it returns.
 class HttpBackend {
-  public:
+public:
     using Completion = std::function<void(HttpResponse)>;
 
     virtual ~HttpBackend() = default;

@@ -37,7 +37,7 @@ concept JsonRecord = requires {
 // - members the record does not list are ignored;
 // - text that is not JSON, or not a JSON object, fails with a warning and an error message.
 class JsonReader {
-  public:
+public:
     // Returns false for text that is not a JSON object; `error` (when given) then gets the
     // reason. The record is untouched in that case.
     template <JsonRecord T>
@@ -71,7 +71,7 @@ class JsonReader {
         return true;
     }
 
-  private:
+private:
     static std::optional<nlohmann::json> ParseObject(std::string_view text, std::string* error);
     static void WarnNotObject(const nlohmann::json& json);
     static void WarnWrongType(const std::string& path, std::string_view expected,

@@ -17,7 +17,7 @@ namespace engine {
 //
 // Until SetBackend installs another, values live in a MemoryPrefsBackend. Main thread only.
 class PlayerPrefs {
-  public:
+public:
     static void SetInt(std::string_view key, std::int32_t value);
     static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
     static void SetFloat(std::string_view key, float value);
@@ -42,7 +42,7 @@ class PlayerPrefs {
     // $HOME/.local/share/tirvandel/prefs.sqlite3.
     static std::filesystem::path DefaultPath();
 
-  private:
+private:
     static std::unique_ptr<PrefsBackend>& Slot();
 };
 

@@ -11,7 +11,7 @@ namespace engine {
 // value of one type, and setting it again with another type replaces both. Used from the main
 // thread only; nothing is locked.
 class PrefsBackend {
-  public:
+public:
     virtual ~PrefsBackend() = default;
 
     // The stored value, or null when the key is absent. The pointer stays valid until the next

@@ -20,7 +20,7 @@ namespace engine {
 // in its place. When the file cannot be used or replaced at all, the store logs an error and keeps
 // its values in memory for the rest of the run.
 class SqlitePrefsBackend : public PrefsBackend {
-  public:
+public:
     explicit SqlitePrefsBackend(std::filesystem::path path);
     ~SqlitePrefsBackend() override;
 
@@ -37,7 +37,7 @@ class SqlitePrefsBackend : public PrefsBackend {
     // False once the store has fallen back to memory.
     bool IsPersistent() const { return db != nullptr; }
 
-  private:
+private:
     enum class OpenOutcome { Ready, Unusable, Failed };
 
     void OpenOrRecover();

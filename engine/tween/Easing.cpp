@@ -30,17 +30,28 @@ float OutBounce(float t) {
 float Easing::Evaluate(Ease ease, float t) {
     t = std::clamp(t, 0.f, 1.f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
-        case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.f);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+        case Ease::InBack:
+            return (kBack + 1) * t * t * t - kBack * t * t;
         case Ease::OutBack: {
             const float u = t - 1;
             return 1 + (kBack + 1) * u * u * u + kBack * u * u;
@@ -50,7 +61,8 @@ float Easing::Evaluate(Ease ease, float t) {
             return t < 0.5f ? (std::pow(2 * t, 2.f) * ((c + 1) * 2 * t - c)) / 2
                             : (std::pow(2 * t - 2, 2.f) * ((c + 1) * (t * 2 - 2) + c) + 2) / 2;
         }
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::OutBounce:
+            return OutBounce(t);
         case Ease::Flash:
             // Rushes ahead, flickers around the target and settles on it.
             return std::sin(t * kPi / 2) * (1 + 0.25f * std::sin(6 * kPi * t) * (1 - t));

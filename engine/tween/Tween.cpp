@@ -49,8 +49,8 @@ void Tween::Kill(KillMode mode) {
     }
     if (mode == KillMode::Complete) {
         if (GameObject* target = state_->target.get()) {
-            const bool endsAtStart = state_->loopType == LoopType::Yoyo && state_->loops > 0 &&
-                                     state_->loops % 2 == 0;
+            const bool endsAtStart =
+                state_->loopType == LoopType::Yoyo && state_->loops > 0 && state_->loops % 2 == 0;
             if (!state_->started) {
                 state_->from = TweenManager::Read(*target, state_->property);
             }
@@ -60,6 +60,8 @@ void Tween::Kill(KillMode mode) {
     state_->killed = true;
 }
 
-bool Tween::IsActive() const { return state_ && !state_->killed && !state_->completed; }
+bool Tween::IsActive() const {
+    return state_ && !state_->killed && !state_->completed;
+}
 
 }  // namespace engine

@@ -11,11 +11,16 @@ namespace engine {
 Vec3 TweenManager::Read(const GameObject& target, TweenProperty property) {
     const RectTransform& t = target.transform();
     switch (property) {
-        case TweenProperty::Position: return t.position();
-        case TweenProperty::LocalPosition: return t.localPosition();
-        case TweenProperty::AnchoredPosition: return {t.anchoredPosition().x, t.anchoredPosition().y, 0};
-        case TweenProperty::Scale: return t.localScale();
-        case TweenProperty::Rotation: return {t.localRotation(), 0, 0};
+        case TweenProperty::Position:
+            return t.position();
+        case TweenProperty::LocalPosition:
+            return t.localPosition();
+        case TweenProperty::AnchoredPosition:
+            return {t.anchoredPosition().x, t.anchoredPosition().y, 0};
+        case TweenProperty::Scale:
+            return t.localScale();
+        case TweenProperty::Rotation:
+            return {t.localRotation(), 0, 0};
     }
     return {};
 }
@@ -23,11 +28,21 @@ Vec3 TweenManager::Read(const GameObject& target, TweenProperty property) {
 void TweenManager::Write(GameObject& target, TweenProperty property, Vec3 value) {
     RectTransform& t = target.transform();
     switch (property) {
-        case TweenProperty::Position: t.SetPosition(value); break;
-        case TweenProperty::LocalPosition: t.SetLocalPosition(value); break;
-        case TweenProperty::AnchoredPosition: t.SetAnchoredPosition({value.x, value.y}); break;
-        case TweenProperty::Scale: t.SetLocalScale(value); break;
-        case TweenProperty::Rotation: t.SetLocalRotation(value.x); break;
+        case TweenProperty::Position:
+            t.SetPosition(value);
+            break;
+        case TweenProperty::LocalPosition:
+            t.SetLocalPosition(value);
+            break;
+        case TweenProperty::AnchoredPosition:
+            t.SetAnchoredPosition({value.x, value.y});
+            break;
+        case TweenProperty::Scale:
+            t.SetLocalScale(value);
+            break;
+        case TweenProperty::Rotation:
+            t.SetLocalRotation(value.x);
+            break;
     }
 }
 
@@ -113,7 +128,8 @@ void TweenManager::Advance(Tween::State& state, float delta) {
         const float t = state.duration > 0 ? state.elapsed / state.duration : 1.f;
         progress = Easing::Evaluate(state.ease, backwards ? 1 - t : t);
     }
-    Vec3 value = finished ? (progress == 0 ? state.from : state.to) : Lerp(state.from, state.to, progress);
+    Vec3 value =
+        finished ? (progress == 0 ? state.from : state.to) : Lerp(state.from, state.to, progress);
     if (state.snapping) {
         value = {std::round(value.x), std::round(value.y), std::round(value.z)};
     }
@@ -147,6 +163,8 @@ std::size_t TweenManager::ActiveCount() {
                          [](const auto& s) { return !s->killed && !s->completed; });
 }
 
-void TweenManager::Clear() { tweens_.clear(); }
+void TweenManager::Clear() {
+    tweens_.clear();
+}
 
 }  // namespace engine

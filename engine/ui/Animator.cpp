@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Animator::AddState(std::string name, State state) { states_[std::move(name)] = std::move(state); }
+void Animator::AddState(std::string name, State state) {
+    states_[std::move(name)] = std::move(state);
+}
 
 void Animator::Play(const std::string& stateName) {
     currentState_ = stateName;

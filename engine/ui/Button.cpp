@@ -26,6 +26,8 @@ bool Button::Press() {
     return true;
 }
 
-void Button::OnPointerClick(const PointerEventData&) { Press(); }
+void Button::OnPointerClick(const PointerEventData&) {
+    Press();
+}
 
 }  // namespace engine

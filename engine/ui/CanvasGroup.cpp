@@ -15,13 +15,16 @@ void CanvasGroup::SetInteractable(bool interactable) {
     interactable_ = interactable;
     Redraw::Request();
 }
-void CanvasGroup::SetBlocksRaycasts(bool blocks) { blocksRaycasts_ = blocks; }
+void CanvasGroup::SetBlocksRaycasts(bool blocks) {
+    blocksRaycasts_ = blocks;
+}
 
 float CanvasGroup::EffectiveAlpha(const GameObject& object) {
     float alpha = 1;
     for (const GameObject* o = &object; o; o = o->parent()) {
         for (const auto& component : o->components()) {
-            if (auto* group = dynamic_cast<const CanvasGroup*>(component.get()); group && group->enabled()) {
+            if (auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+                group && group->enabled()) {
                 alpha *= group->alpha_;
             }
         }

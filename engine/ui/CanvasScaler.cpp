@@ -20,8 +20,12 @@ Vec2 CanvasScaler::Offset() {
             (Application::ScreenHeight() - RectTransform::kCanvasHeight * scale) / 2};
 }
 
-Vec2 CanvasScaler::ScreenToCanvas(Vec2 screen) { return (screen - Offset()) * (1 / Scale()); }
+Vec2 CanvasScaler::ScreenToCanvas(Vec2 screen) {
+    return (screen - Offset()) * (1 / Scale());
+}
 
-Vec2 CanvasScaler::CanvasToScreen(Vec2 canvas) { return canvas * Scale() + Offset(); }
+Vec2 CanvasScaler::CanvasToScreen(Vec2 canvas) {
+    return canvas * Scale() + Offset();
+}
 
 }  // namespace engine

@@ -80,7 +80,8 @@ void EventSystem::PointerDown(Vec2 screenPosition) {
         handler->OnPointerDown(data_);
     }
     GameObject* dragOwner = nullptr;
-    if (FindHandler<IDragHandler>(hit, &dragOwner) || FindHandler<IEndDragHandler>(hit, &dragOwner)) {
+    if (FindHandler<IDragHandler>(hit, &dragOwner) ||
+        FindHandler<IEndDragHandler>(hit, &dragOwner)) {
         dragObject_ = dragOwner;
     }
 }

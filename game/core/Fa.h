@@ -12,7 +12,7 @@ namespace game {
 // right-to-left text: contextual letter forms, visual left-to-right order, Arabic-Indic digits.
 // Stateless; the two lookup tables are built on first use and never change.
 class Fa {
-  public:
+public:
     // Forms of a letter by how it joins: alone, final (joins the previous letter only), initial
     // (joins the next only), medial (joins both).
     using Forms = std::array<char16_t, 4>;

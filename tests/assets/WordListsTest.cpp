@@ -76,7 +76,7 @@ std::vector<std::u16string> ReadListFile(const std::string& relativePath) {
 }
 
 class WordListsTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         acceptedText = new std::u16string(ReadUtf16("assets/words/accepted.txt"));
         recordText = new std::u16string(ReadUtf16("assets/words/record.txt"));

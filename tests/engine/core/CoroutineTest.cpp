@@ -44,9 +44,7 @@ public:
         co_await Inner();
         marks.push_back(3);
     }
-    Task AwaitResult() {
-        received = co_await pending;
-    }
+    Task AwaitResult() { received = co_await pending; }
 };
 
 class CoroutineTest : public ::testing::Test {

@@ -52,8 +52,9 @@ TEST_F(LifecycleTest, AwakesAllInCreationOrderThenStartsAllBeforeAnyUpdate) {
     SceneManager::LoadSceneNow(50);
     EXPECT_EQ(calls, (std::vector<std::string>{"Awake a", "Awake b", "Awake c"}));
     Engine::Tick(1.0 / 60);
-    EXPECT_EQ(calls, (std::vector<std::string>{"Awake a", "Awake b", "Awake c", "Start a", "Start b",
-                                               "Start c", "Update a", "Update b", "Update c"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"Awake a", "Awake b", "Awake c", "Start a", "Start b",
+                                        "Start c", "Update a", "Update b", "Update c"}));
 }
 
 TEST_F(LifecycleTest, ComponentOnInactiveObjectWaitsForActivation) {

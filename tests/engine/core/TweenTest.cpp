@@ -50,7 +50,8 @@ TEST_F(TweenTest, LocalMoveAndMoveReachTheirPositions) {
 }
 
 TEST_F(TweenTest, DelayHoldsTheStartAndTheStartValueIsTakenThen) {
-    Tween tween = TweenManager::AnchorPos(target, {300, 200}, 0.5f).SetDelay(1).SetEase(Ease::Linear);
+    Tween tween =
+        TweenManager::AnchorPos(target, {300, 200}, 0.5f).SetDelay(1).SetEase(Ease::Linear);
     Seconds(0.9);
     EXPECT_EQ(target->transform().anchoredPosition(), (Vec2{100, 200}));
     target->transform().SetAnchoredPosition({200, 200});  // moved before the tween starts
@@ -68,7 +69,8 @@ TEST_F(TweenTest, YoyoLoopsEndWhereTheyBegan) {
     };
     for (Case c : {Case{2, 100}, Case{4, 100}, Case{3, 400}}) {
         target->transform().SetAnchoredPosition({100, 200});
-        Tween tween = TweenManager::AnchorPos(target, {400, 200}, 0.25f).SetLoops(c.loops, LoopType::Yoyo);
+        Tween tween =
+            TweenManager::AnchorPos(target, {400, 200}, 0.25f).SetLoops(c.loops, LoopType::Yoyo);
         Seconds(0.25 * c.loops / 2);  // half way through the legs it is elsewhere
         EXPECT_TRUE(tween.IsActive()) << c.loops;
         Seconds(0.25 * c.loops);

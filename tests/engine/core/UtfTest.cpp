@@ -41,7 +41,7 @@ std::size_t Warnings() {
 }
 
 class UtfTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { engine::Log::TakeCaptured(); }
 };
 

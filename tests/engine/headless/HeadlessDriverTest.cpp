@@ -73,19 +73,19 @@ protected:
 
 TEST_F(HeadlessDriverTest, ScriptedRoundTrip) {
     HeadlessHooks::state = [](nlohmann::json& state) { state["game"] = "counter"; };
-    const int status = Run(
-        "# a comment line\n"
-        "tap incrementButton   # trailing comment\n"
-        "tap incrementButton\n"
-        "wait 0.5\n"
-        "state\n"
-        "dump\n"
-        "pref-set coins int 25\n"
-        "pref-set name string two words\n"
-        "pref-set ratio float 0.5\n"
-        "pref-del ratio\n"
-        "prefs\n"
-        "log\n");
+    const int status =
+        Run("# a comment line\n"
+            "tap incrementButton   # trailing comment\n"
+            "tap incrementButton\n"
+            "wait 0.5\n"
+            "state\n"
+            "dump\n"
+            "pref-set coins int 25\n"
+            "pref-set name string two words\n"
+            "pref-set ratio float 0.5\n"
+            "pref-del ratio\n"
+            "prefs\n"
+            "log\n");
     ASSERT_EQ(status, 0) << err.str();
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 4u);
@@ -170,9 +170,9 @@ TEST_F(HeadlessDriverTest, DragDeliversPressAndCurrentPositions) {
 
 TEST(HeadlessOptions, ParsesEveryOptionAndRejectsBadValues) {
     std::string error;
-    auto options = HeadlessOptions::Parse(
-        {"--headless", "--prefs", "p.db", "--seed", "7", "--screen", "720x1280@320", "--script", "s.txt"},
-        error);
+    auto options = HeadlessOptions::Parse({"--headless", "--prefs", "p.db", "--seed", "7",
+                                           "--screen", "720x1280@320", "--script", "s.txt"},
+                                          error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->prefsPath, "p.db");
     EXPECT_EQ(options->seed, 7u);
@@ -181,8 +181,12 @@ TEST(HeadlessOptions, ParsesEveryOptionAndRejectsBadValues) {
     EXPECT_FLOAT_EQ(options->screenDpi, 320);
     EXPECT_EQ(options->scriptPath, "s.txt");
 
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--seed", "x"}, {"--screen", "720x1280"}, {"--screen", "0x5@1"}, {"--prefs"}, {"--frobnicate"}}) {
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--seed", "x"},
+                                               {"--screen", "720x1280"},
+                                               {"--screen", "0x5@1"},
+                                               {"--prefs"},
+                                               {"--frobnicate"}}) {
         EXPECT_FALSE(HeadlessOptions::Parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }

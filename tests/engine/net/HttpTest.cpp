@@ -71,7 +71,7 @@ bool DrainUntilDone(const AsyncResult<HttpResponse>& result) {
 }
 
 class HttpTestBase : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { MainThreadQueue::Clear(); }
     void TearDown() override {
         Http::SetBackend(nullptr);
@@ -168,7 +168,7 @@ TEST(HttpResponse, ClassifiesFinalStatusCodes) {
 // The fake backend
 
 class FakeHttp : public HttpTestBase {
-  protected:
+protected:
     void SetUp() override {
         HttpTestBase::SetUp();
         fake = std::make_shared<FakeHttpBackend>();
@@ -300,7 +300,7 @@ TEST_F(FakeHttp, RoutineAwaitingGetResumesWithTheReplyAfterDrain) {
 // The libcurl backend against a real server on loopback
 
 class LoopbackServer {
-  public:
+public:
     LoopbackServer() {
         server_.set_tcp_nodelay(true);
         server_.set_keep_alive_timeout(1);
@@ -360,7 +360,7 @@ class LoopbackServer {
         stallChanged_.notify_all();
     }
 
-  private:
+private:
     httplib::Server server_;
     int port_ = -1;
     std::thread thread_;
@@ -372,7 +372,7 @@ class LoopbackServer {
 
 // A loopback port that refuses connections: bound but never listening, held for the test.
 class RefusingPort {
-  public:
+public:
     RefusingPort() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -391,14 +391,14 @@ class RefusingPort {
     }
     int Port() const { return port_; }
 
-  private:
+private:
     int fd_ = -1;
     int port_ = 0;
 };
 
 // An HTTPS server on loopback whose certificate is self-signed, so no client should trust it.
 class SelfSignedServer {
-  public:
+public:
     SelfSignedServer() {
         key_ = EVP_EC_gen("P-256");
         cert_ = X509_new();
@@ -437,7 +437,7 @@ class SelfSignedServer {
         return "https://127.0.0.1:" + std::to_string(port_) + path;
     }
 
-  private:
+private:
     EVP_PKEY* key_ = nullptr;
     X509* cert_ = nullptr;
     std::unique_ptr<httplib::SSLServer> server_;
@@ -446,7 +446,7 @@ class SelfSignedServer {
 };
 
 class CurlHttp : public HttpTestBase {
-  protected:
+protected:
     void SetUp() override {
         HttpTestBase::SetUp();
         ASSERT_TRUE(server.Bound());

@@ -54,7 +54,7 @@ std::vector<std::string> Warnings() {
 }
 
 class JsonReaderTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Log::TakeCaptured(); }
 };
 

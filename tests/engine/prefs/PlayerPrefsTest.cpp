@@ -29,7 +29,7 @@ using namespace engine;
 
 // A fresh folder under the system temp dir, removed with its contents.
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "tirvandel-prefs-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
@@ -43,7 +43,7 @@ class TempDir {
     }
     const fs::path& Path() const { return path; }
 
-  private:
+private:
     fs::path path;
 };
 
@@ -109,7 +109,7 @@ struct StoreNames {
 // The behaviour every backend shares, seen through the PlayerPrefs facade.
 template <typename Store>
 class PlayerPrefsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::TakeCaptured();
         PlayerPrefs::SetBackend(Store::Open(File()));
@@ -341,7 +341,7 @@ TEST(PlayerPrefs, ANullBackendPutsBackAnEmptyMemoryStore) {
 
 // Sets an environment variable for one scope (null unsets it).
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const char* value) : name(name) {
         if (const char* old = std::getenv(name)) {
             previous = old;
@@ -350,7 +350,7 @@ class ScopedEnv {
     }
     ~ScopedEnv() { previous ? setenv(name, previous->c_str(), 1) : unsetenv(name); }
 
-  private:
+private:
     const char* name;
     std::optional<std::string> previous;
 };
@@ -392,7 +392,7 @@ std::vector<fs::path> MovedAside(const fs::path& folder) {
 
 // What only the file store does: folders, damaged files, killed writers.
 class SqlitePrefsFile : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Log::TakeCaptured(); }
 
     fs::path File() const { return dir.Path() / "prefs.sqlite3"; }
