@@ -161,6 +161,8 @@ private:
             return audio;
         };
         engine::AudioSource* button = source("buttonSound", "sounds/button.wav");
+        // Buttons that change the scene destroy this source at once; let their click finish.
+        button->SetEndOfLife(engine::AudioSource::EndOfLife::LetSoundFinish);
         engine::AudioSource* added = source("letterAddedSound", "sounds/letter_added.wav");
         engine::AudioSource* removed = source("letterRemovedSound", "sounds/letter_removed.wav");
         engine::AudioSource* complete = source("levelCompleteSound", "sounds/level_complete.wav");

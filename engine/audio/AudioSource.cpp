@@ -41,7 +41,9 @@ void AudioSource::Awake() {
 }
 
 void AudioSource::OnDestroy() {
-    Stop();
+    if (endOfLife_ == EndOfLife::StopSound || loop_) {
+        Stop();
+    }
 }
 
 }  // namespace engine

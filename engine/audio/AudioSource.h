@@ -10,6 +10,11 @@ namespace engine {
 // Plays its clip at its volume; a new Play restarts it.
 class AudioSource : public Component {
 public:
+    // What a playing sound does when its source is destroyed (for example by a scene change).
+    // A short effect may finish, so a button that changes the scene still clicks; a looping
+    // sound always stops.
+    enum class EndOfLife { StopSound, LetSoundFinish };
+
     AudioSource();
     const AudioClipPtr& clip() const { return clip_; }
     void SetClip(AudioClipPtr clip) { clip_ = std::move(clip); }
@@ -19,6 +24,8 @@ public:
     void SetLoop(bool loop) { loop_ = loop; }
     bool playOnAwake() const { return playOnAwake_; }
     void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
+    EndOfLife endOfLife() const { return endOfLife_; }
+    void SetEndOfLife(EndOfLife endOfLife) { endOfLife_ = endOfLife; }
 
     void Play();
     void Stop();
@@ -34,6 +41,7 @@ private:
     bool loop_ = false;
     bool playOnAwake_ = false;
     bool playing_ = false;
+    EndOfLife endOfLife_ = EndOfLife::StopSound;
     std::uint64_t voice_;
 };
 
