@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/headless/HeadlessDriver.h"
 #include "game/services/AttributionService.h"
 #include "scenes/GameScenes.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
             return engine::HeadlessDriver::Main(args);
         }
     }
+    // The window's log goes to standard error, where a player or maintainer can read it.
+    engine::Log::SetEcho(true);
     game::AttributionService::UseLogFile();
     return scenes::GameScenes::RunWindow(args);
 }
