@@ -34,6 +34,12 @@ BackendServer::BackendServer(const Replies& replies, std::optional<StaticFiles> 
     : replies_(replies), webRoot_(std::move(webRoot)), http_(std::make_unique<httplib::Server>()) {
     httplib::Server& http = *http_;
     http.set_tcp_nodelay(true);
+    // Without SO_REUSEPORT (the library's default) a second server on a taken port fails to
+    // bind instead of sharing the port with the first.
+    http.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     http.set_payload_max_length(64 * 1024);
 
     http.Get("/games/getDailyDataByPackageName",
@@ -73,7 +79,8 @@ BackendServer::BackendServer(const Replies& replies, std::optional<StaticFiles> 
         }
     });
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        std::fprintf(stderr, "%s \"%s %s\" %d %zu\n", Printable(req.remote_addr).c_str(),
+        std::fprintf(stderr, "%s \"%s %s\" %d %zu\n",
+                     req.remote_addr.empty() ? "-" : Printable(req.remote_addr).c_str(),
                      Printable(req.method).c_str(), Printable(req.target).c_str(), res.status,
                      res.body.size());
     });
