@@ -127,8 +127,12 @@ SqlitePrefsBackend::OpenOutcome SqlitePrefsBackend::TryOpen(std::string& reason)
 
     // Errors that say the file itself is bad send it aside; anything else (locks, I/O, memory)
     // leaves the file alone.
-    auto fail = [&](int rc, std::string_view step, bool schemaStep) {
-        reason = std::string(step) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    auto fail = [&](int rc, std::string_view step, bool schemaStep,
+                    const std::string* message = nullptr) {
+        reason = std::string(step) + ": " +
+                 (message ? *message
+                  : db    ? sqlite3_errmsg(db)
+                          : sqlite3_errstr(rc));
         cache.DeleteAll();  // no half-read store
         const int primary = rc & 0xff;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
@@ -194,8 +198,12 @@ SqlitePrefsBackend::OpenOutcome SqlitePrefsBackend::TryOpen(std::string& reason)
         }
         if (fresh && (rc = sqlite3_exec(db, CreateSchemaSql().c_str(), nullptr, nullptr,
                                         nullptr)) != SQLITE_OK) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return fail(rc, "creating the schema", false);
+            // Taken before the rollback, whose own message would replace it.
+            const std::string message = sqlite3_errmsg(db);
+            if (!sqlite3_get_autocommit(db)) {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            return fail(rc, "creating the schema", false, &message);
         }
     }
 

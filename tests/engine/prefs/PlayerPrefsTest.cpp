@@ -566,6 +566,42 @@ TEST_F(SqlitePrefsFile, TheWriteAheadLogOfAMovedFileGoesWithIt) {
     EXPECT_EQ(entries[0].key, "level");
 }
 
+// Another program's connection holding the write lock of a file until it goes.
+class ForeignWriteLock {
+public:
+    explicit ForeignWriteLock(const fs::path& path) {
+        EXPECT_EQ(sqlite3_open(path.string().c_str(), &db_), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, "PRAGMA journal_mode = WAL; BEGIN IMMEDIATE;", nullptr, nullptr,
+                               &error),
+                  SQLITE_OK)
+            << (error ? error : "");
+        sqlite3_free(error);
+    }
+    ~ForeignWriteLock() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(SqlitePrefsFile, AFailedSchemaCreationLogsItsRealCause) {
+    // An empty database whose write lock another program holds: the schema cannot be created.
+    {
+        ForeignWriteLock lock(File());
+        SqlitePrefsBackend store(File());
+        EXPECT_FALSE(store.IsPersistent());
+        const std::vector<std::string> errors = ErrorsNaming(Log::TakeCaptured(), File());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("creating the schema: database is locked"), std::string::npos)
+            << errors[0];
+        EXPECT_EQ(errors[0].find("rollback"), std::string::npos) << errors[0];
+    }
+    EXPECT_TRUE(MovedAside(dir.Path()).empty()) << "a locked file is not damaged";
+}
+
 bool ReadInt(int fd, std::int32_t& value) {
     char* out = reinterpret_cast<char*>(&value);
     std::size_t got = 0;
