@@ -319,6 +319,15 @@ void SqlitePrefsBackend::StepWrite(sqlite3_stmt* statement, std::string_view act
         }
         return;
     }
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        // Another program holds the file; waiting out the busy timeout on every write would
+        // stall the game each time.
+        Log::Error("prefs: " + Quoted(path) + " is locked by another program (" + message +
+                   "); preferences are kept in memory for this run");
+        Close();
+        return;
+    }
     if (!writesFailing) {
         writesFailing = true;
         std::string what(action);

@@ -17,8 +17,9 @@ namespace engine {
 //
 // A file that is not a preference database (not SQLite, another program's schema, damaged) is
 // renamed to "<file>.corrupt-<unix time>" with an error in the log, and an empty store is created
-// in its place. When the file cannot be used or replaced at all, the store logs an error and keeps
-// its values in memory for the rest of the run.
+// in its place. When the file cannot be used or replaced at all, or a write finds it locked by
+// another program (after the busy timeout), the store logs an error once and keeps its values in
+// memory for the rest of the run.
 class SqlitePrefsBackend : public PrefsBackend {
 public:
     explicit SqlitePrefsBackend(std::filesystem::path path);

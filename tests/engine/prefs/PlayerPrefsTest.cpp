@@ -602,6 +602,35 @@ TEST_F(SqlitePrefsFile, AFailedSchemaCreationLogsItsRealCause) {
     EXPECT_TRUE(MovedAside(dir.Path()).empty()) << "a locked file is not damaged";
 }
 
+TEST_F(SqlitePrefsFile, AStoreLockedByAnotherProgramKeepsValuesInMemoryAfterTheFirstWrite) {
+    SqlitePrefsBackend store(File());
+    store.Set("coins", std::int32_t{100});
+    {
+        ForeignWriteLock lock(File());
+        store.Set("coins", std::int32_t{110});  // waits out the busy timeout, once
+        EXPECT_FALSE(store.IsPersistent());
+        const std::vector<LogEntry> lines = Log::TakeCaptured();
+        const std::vector<std::string> errors = ErrorsNaming(lines, File());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("locked"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("in memory"), std::string::npos) << errors[0];
+        store.Set("level", std::int32_t{6});
+    }
+    // Even with the lock gone the run stays in memory: no more waits, no second message.
+    store.Set("score", std::int32_t{3});
+    store.Delete("coins");
+    EXPECT_TRUE(Log::TakeCaptured().empty());
+    ASSERT_NE(store.Find("level"), nullptr);
+    EXPECT_EQ(*store.Find("level"), PrefValue(std::int32_t{6}));
+    EXPECT_EQ(store.Find("coins"), nullptr);
+
+    SqlitePrefsBackend reopened(File());
+    const std::vector<PrefEntry> entries = reopened.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].key, "coins");
+    EXPECT_EQ(entries[0].value, PrefValue(std::int32_t{100}));
+}
+
 bool ReadInt(int fd, std::int32_t& value) {
     char* out = reinterpret_cast<char*>(&value);
     std::size_t got = 0;
