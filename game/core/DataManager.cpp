@@ -2,6 +2,7 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsBatch.h"
 #include "game/core/PrefsKeys.h"
 
 namespace game {
@@ -23,6 +24,7 @@ void DataManager::LoadData() {
 }
 
 void DataManager::SaveData() {
+    engine::PrefsBatch batch;  // the four numbers are saved together or not at all
     PlayerPrefs::SetInt(PrefsKeys::kCoins, coins);
     PlayerPrefs::SetInt(PrefsKeys::kScore, score);
     PlayerPrefs::SetInt(PrefsKeys::kBestScore, bestScore);

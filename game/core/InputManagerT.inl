@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Utf.h"
+#include "engine/prefs/PrefsBatch.h"
 #include "game/core/DataManager.h"
 #include "game/core/InputManagerT.h"
 #include "game/core/KeyboardColorizer.h"
@@ -107,6 +108,9 @@ void InputManagerT<Mode, Derived>::BackspacePressedCallback() {
 
 template <class Mode, class Derived>
 void InputManagerT<Mode, Derived>::CheckWord() {
+    // Whatever a guess changes (the level and the prize of a win, the daily streak) is saved in
+    // one commit, so a crash never keeps half of it.
+    engine::PrefsBatch batch;
     derived().BeforeCheck();
     WordContainer* row = GetCurrentWordContainer();
     if (row == nullptr) {
