@@ -1,5 +1,8 @@
 #include "game/core/DataManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/SingleInstance.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsBatch.h"
@@ -8,6 +11,16 @@
 namespace game {
 
 using engine::PlayerPrefs;
+
+namespace {
+
+// Sums that would leave the int32 range stop at its end instead of wrapping.
+std::int32_t Saturated(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
 
 void DataManager::Awake() {
     if (!engine::SingleInstance::Claim(instance, this)) {
@@ -32,19 +45,20 @@ void DataManager::SaveData() {
 }
 
 void DataManager::AddCoins(std::int32_t amount) {
-    coins += amount;
+    coins = Saturated(std::int64_t{coins} + amount);
     SaveData();
     onCoinsUpdated.Raise();
 }
 
 void DataManager::RemoveCoins(std::int32_t amount) {
-    coins = coins - amount < 0 ? 0 : coins - amount;
+    const std::int64_t left = std::int64_t{coins} - amount;
+    coins = left < 0 ? 0 : Saturated(left);
     SaveData();
     onCoinsUpdated.Raise();
 }
 
 void DataManager::IncreaseScore(std::int32_t amount) {
-    score += amount;
+    score = Saturated(std::int64_t{score} + amount);
     if (bestScore < score) {
         bestScore = score;
     }
