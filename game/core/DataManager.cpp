@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsBatch.h"
@@ -33,7 +35,14 @@ void DataManager::LoadData() {
     coins = PlayerPrefs::GetInt(PrefsKeys::kCoins, PrefsKeys::kCoinsDefault);
     score = PlayerPrefs::GetInt(PrefsKeys::kScore, PrefsKeys::kScoreDefault);
     bestScore = PlayerPrefs::GetInt(PrefsKeys::kBestScore, PrefsKeys::kBestScoreDefault);
-    level = PlayerPrefs::GetInt(PrefsKeys::kLevel, PrefsKeys::kLevelDefault);
+    const std::int32_t saved = PlayerPrefs::GetInt(PrefsKeys::kLevel, PrefsKeys::kLevelDefault);
+    // A damaged or edited store would leave the levels mode without a button and a word.
+    level = std::clamp(saved, std::int32_t{0}, kLastLevel);
+    if (level != saved) {
+        engine::Log::Warning("DataManager: the saved level " + std::to_string(saved) +
+                             " is outside 0 to " + std::to_string(kLastLevel) + "; using " +
+                             std::to_string(level));
+    }
 }
 
 void DataManager::SaveData() {

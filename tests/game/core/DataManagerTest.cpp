@@ -95,6 +95,34 @@ TEST_F(DataManagerTest, BestScoreFollowsOnlyWhenPassed) {
     EXPECT_EQ(data.bestScore, 11);
 }
 
+TEST_F(DataManagerTest, ASavedLevelOutsideTheTableIsClampedWithAWarning) {
+    struct Case {
+        std::int32_t stored;
+        std::int32_t loaded;
+    };
+    const Case cases[] = {{0, 0},
+                          {143, 143},
+                          {-1, 0},
+                          {144, 143},
+                          {5000, 143},
+                          {std::numeric_limits<std::int32_t>::min(), 0},
+                          {std::numeric_limits<std::int32_t>::max(), 143}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Clean();
+        PlayerPrefs::SetInt("level", c.stored);
+        DataManager& data = Make();
+        EXPECT_EQ(data.level, c.loaded);
+        const std::vector<engine::LogEntry> lines = engine::Log::TakeCaptured();
+        const bool warned = std::any_of(lines.begin(), lines.end(), [](const auto& line) {
+            return line.level == engine::LogLevel::Warning &&
+                   line.text.find("level") != std::string::npos;
+        });
+        EXPECT_EQ(warned, c.stored != c.loaded);
+        EXPECT_EQ(PlayerPrefs::GetInt("level", -1), c.stored) << "reading writes nothing";
+    }
+}
+
 TEST_F(DataManagerTest, CoinsAndScoresStopAtTheInt32LimitsInsteadOfWrapping) {
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
