@@ -282,9 +282,22 @@ TEST_F(LevelsWordTest, KeyboardSetterSkipsKeysAlreadyJudgedAndGreysWhatIsLeft) {
     }
 }
 
-TEST_F(LevelsWordTest, ALevelOutsideTheTableKeepsTheWordAndIsLogged) {
+TEST_F(LevelsWordTest, ASavedLevelPastTheTablePlaysTheLastLevel) {
     LoadLevel(200);
-    EXPECT_EQ(WordManagerLevels::instance->secretWord, u"");
+    EXPECT_EQ(DataManager::instance->level, 143);
+    EXPECT_EQ(WordManagerLevels::instance->secretWord, LevelTable::Row(143)->word);
+    const std::vector<engine::LogEntry> lines = engine::Log::TakeCaptured();
+    EXPECT_TRUE(Logged(lines, LogLevel::Warning, "saved level 200"));
+    EXPECT_FALSE(Logged(lines, LogLevel::Error, ""));
+}
+
+TEST_F(LevelsWordTest, ALevelOutsideTheTableKeepsTheWordAndIsLogged) {
+    LoadLevel(5);
+    attribution->Clear();
+    const std::u16string word = WordManagerLevels::instance->secretWord;
+    DataManager::instance->level = 200;  // only a fault could put it there now
+    WordManagerLevels::instance->SetNewSecretWord();
+    EXPECT_EQ(WordManagerLevels::instance->secretWord, word);
     EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), LogLevel::Error, "outside the table"));
     EXPECT_TRUE(attribution->events().empty());
 }
