@@ -208,8 +208,9 @@ void InputManagerT<Mode, Derived>::BuildDictionary() {
         if (!lineEnd) {
             continue;
         }
-        for (std::size_t at = runStart; at + kWordLength <= i; ++at) {
-            dictionary_.emplace(textAsset, at, kWordLength);
+        // Only whole lines of a word's length count: a huge line must not fill the memory.
+        if (i - runStart == static_cast<std::size_t>(kWordLength)) {
+            dictionary_.emplace(textAsset, runStart, kWordLength);
         }
         runStart = i + 1;
     }
@@ -225,7 +226,7 @@ bool InputManagerT<Mode, Derived>::IsAcceptedWord(std::u16string_view guess) {
     const bool typedShape = guess.size() == static_cast<std::size_t>(kWordLength) &&
                             guess.find_first_of(u"\r\n") == std::u16string_view::npos;
     if (!typedShape) {
-        // Not what a full row gives; the plain search answers by the same rule.
+        // Not what a full row gives: the plain search.
         return std::u16string_view(textAsset).find(guess) != std::u16string_view::npos;
     }
     if (!dictionaryBuilt_) {

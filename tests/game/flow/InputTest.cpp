@@ -408,7 +408,7 @@ TEST_F(InputTest, DailyMarksEveryGuessWithTodayAndAWinExtendsTheStreakOnce) {
               std::string(NetworkDate::kNotFetchedDate));
 }
 
-TEST_F(InputTest, TheDictionaryAcceptsAnyContiguousRunOfTheText) {
+TEST_F(InputTest, TheDictionaryAcceptsOnlyLinesOfFiveLetters) {
     struct Case {
         std::u16string text;
         std::u16string guess;
@@ -418,7 +418,8 @@ TEST_F(InputTest, TheDictionaryAcceptsAnyContiguousRunOfTheText) {
         {u"کتیبه\nستاره\n", u"ستاره", true},
         {u"کتیبه\r\nستاره", u"ستاره", true},
         {u"کتیبه\nستاره\n", u"جانور", false},
-        {u"ابرستارهها\n", u"ستاره", true},     // inside a longer entry
+        {u"ابرستارهها\n", u"ستاره", false},    // inside a longer line
+        {u"ستاره \n", u"ستاره", false},        // a line of six units
         {u"ستاره\nکتیبه\n", u"تارهک", false},  // across a line break
         {u"ستار\n", u"ستار", true},            // not a full row: the plain search
         {u"", u"ستاره", false},
