@@ -67,11 +67,17 @@ TEST_F(FlowTest, RecordListTooShortOrOffStrideIsLoggedAndNeverReadPastItsEnd) {
     EXPECT_EQ(WordManager::instance->secretWord, u"");
     EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), LogLevel::Error, "word list"));
 
+    // LF only, a longer line and a short one break the stride: only the five-letter lines count.
     Clean();
-    spec.recordWords = u"ستاره\nکتیبه\n";  // LF only breaks the stride
+    spec.recordWords = u"ستاره\nابرستارهها\nکتیبه\nستا\n";
     Load<RecordMode>(spec);
     EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), LogLevel::Warning, "stride"));
-    EXPECT_EQ(WordManager::instance->secretWord.size(), 5u);
+    const std::set<std::u16string> words = {u"ستاره", u"کتیبه"};
+    for (int round = 0; round < 30; ++round) {
+        EXPECT_TRUE(words.contains(WordManager::instance->secretWord))
+            << engine::Utf::ToUtf8(WordManager::instance->secretWord);
+        WordManager::instance->SetNewSecretWord();
+    }
 }
 
 TEST_F(FlowTest, RecordWordIsDrawnAgainOnlyAfterAFinishedPuzzle) {
