@@ -1,7 +1,7 @@
 #include "scenes/AssetFiles.h"
 
 #include <fstream>
-#include <iterator>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf.h"
@@ -18,13 +18,31 @@ std::optional<std::u16string> AssetFiles::ReadText(std::string_view relativePath
     std::error_code error;
     std::ifstream in;
     if (std::filesystem::is_regular_file(path, error)) {
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        if (!error && size > kMaxTextBytes) {
+            engine::Log::Error("asset " + path.string() + " is " + std::to_string(size) +
+                               " bytes, over the limit of " + std::to_string(kMaxTextBytes) +
+                               "; not read");
+            return std::nullopt;
+        }
         in.open(path, std::ios::binary);
     }
     if (!in) {
         engine::Log::Error("cannot read asset " + path.string());
         return std::nullopt;
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Bounded even if the file grows while it is read.
+    std::string bytes;
+    std::string chunk(std::size_t{1} << 16, '\0');
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kMaxTextBytes) {
+            engine::Log::Error("asset " + path.string() + " is over the limit of " +
+                               std::to_string(kMaxTextBytes) + " bytes; not read");
+            return std::nullopt;
+        }
+    }
     if (in.bad()) {
         engine::Log::Error("cannot read asset " + path.string());
         return std::nullopt;

@@ -125,7 +125,8 @@ bool FillMode(json& state) {
     }
     state["rows"] = rows;
 
-    const auto* colourer = Traits::KeyboardColorizer::instance.get();
+    // The colourer the input controller paints with: the mode's keyboard.
+    const auto* colourer = input ? input->keyboardColorizer.get() : nullptr;
     json keys = json::array();
     if (colourer != nullptr) {
         for (const auto& key : colourer->keys) {
@@ -143,7 +144,7 @@ bool FillMode(json& state) {
     }
     state["shouldReset"] = {
         {"input", ShouldReset(Traits::InputManager::instance)},
-        {"keyboard", ShouldReset(Traits::KeyboardColorizer::instance)},
+        {"keyboard", colourer ? json(colourer->shouldReset) : json(nullptr)},
         {"words", ShouldReset(Traits::WordManager::instance)},
         {"hints", ShouldReset(Traits::HintManager::instance)},
     };

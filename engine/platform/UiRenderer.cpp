@@ -3,7 +3,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
@@ -20,6 +27,89 @@
 namespace engine {
 
 namespace {
+
+// A length of the root <svg> element that the SVG loader sizes for certain: a positive number,
+// bare or in an absolute unit.
+bool PositiveLength(std::string_view text) {
+    const std::string value(text);
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    const std::string_view unit(end, static_cast<std::size_t>(value.c_str() + value.size() - end));
+    const bool absolute = unit.empty() || unit == "px" || unit == "pt" || unit == "pc" ||
+                          unit == "mm" || unit == "cm" || unit == "in";
+    return end != value.c_str() && absolute && std::isfinite(number) && number > 0;
+}
+
+// "min-x min-y width height" with a positive width and height.
+bool PositiveViewBox(std::string_view text) {
+    std::string value(text);
+    std::replace(value.begin(), value.end(), ',', ' ');
+    std::istringstream in(value);
+    double numbers[4];
+    for (double& number : numbers) {
+        if (!(in >> number) || !std::isfinite(number)) {
+            return false;
+        }
+    }
+    return numbers[2] > 0 && numbers[3] > 0;
+}
+
+// True when the text's root <svg> element gives the picture a size. SDL_image 2.6 leaks what it
+// parsed of a picture without one, so such a file is refused before it gets there.
+bool SvgHasSize(std::string_view text) {
+    std::size_t at = 0;
+    while ((at = text.find("<svg", at)) != std::string_view::npos) {
+        at += 4;
+        if (at < text.size() && (std::isspace(static_cast<unsigned char>(text[at])) ||
+                                 text[at] == '>' || text[at] == '/')) {
+            break;
+        }
+    }
+    if (at == std::string_view::npos) {
+        return false;
+    }
+    std::optional<std::string_view> width;
+    std::optional<std::string_view> height;
+    std::optional<std::string_view> viewBox;
+    while (at < text.size() && text[at] != '>') {
+        if (std::isspace(static_cast<unsigned char>(text[at])) || text[at] == '/') {
+            ++at;
+            continue;
+        }
+        const std::size_t nameEnd = text.find_first_of("= \t\r\n/>", at);
+        if (nameEnd == std::string_view::npos) {
+            return false;
+        }
+        const std::string_view name = text.substr(at, nameEnd - at);
+        std::size_t equals = text.find_first_not_of(" \t\r\n", nameEnd);
+        if (equals == std::string_view::npos || text[equals] != '=') {
+            at = equals == std::string_view::npos ? text.size() : equals;
+            continue;  // an attribute without a value
+        }
+        const std::size_t open = text.find_first_not_of(" \t\r\n", equals + 1);
+        if (open == std::string_view::npos || (text[open] != '"' && text[open] != '\'')) {
+            return false;
+        }
+        const std::size_t close = text.find(text[open], open + 1);
+        if (close == std::string_view::npos) {
+            return false;
+        }
+        const std::string_view value = text.substr(open + 1, close - open - 1);
+        if (name == "width") {
+            width = value;
+        } else if (name == "height") {
+            height = value;
+        } else if (name == "viewBox") {
+            viewBox = value;
+        }
+        at = close + 1;
+    }
+    if (at >= text.size()) {
+        return false;  // the tag never ends
+    }
+    const bool box = viewBox && PositiveViewBox(*viewBox);
+    return (width ? PositiveLength(*width) : box) && (height ? PositiveLength(*height) : box);
+}
 
 constexpr float kPi = 3.14159265358979f;
 // Textures not drawn for this many frames are freed.
@@ -573,14 +663,28 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
     }
     const std::string path = Assets::Path(assetPath);
     SDL_Surface* surface = nullptr;
-    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-        const bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
-        surface = svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
+    const bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
+    std::string refused;
+    if (svg) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        if (!in && !in.eof()) {
+            refused = "cannot read the file";
+        } else if (!SvgHasSize(text)) {
+            refused = "no <svg> element with a positive width and height or viewBox";
+        } else if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
+            surface = IMG_LoadSizedSVG_RW(rw, width, height);
+            SDL_RWclose(rw);
+        }
+    } else if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+        surface = IMG_Load_RW(rw, 0);
         SDL_RWclose(rw);
     }
     if (!surface) {
         badPictures_.insert(assetPath);
-        Log::Warning("UiRenderer: cannot load the picture " + path + ": " + IMG_GetError());
+        Log::Warning("UiRenderer: cannot load the picture " + path + ": " +
+                     (refused.empty() ? IMG_GetError() : refused));
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);

@@ -14,6 +14,7 @@ void MemoryPrefsBackend::Set(std::string_view key, PrefValue value) {
     } else {
         it->second = std::move(value);
     }
+    Changed();
 }
 
 void MemoryPrefsBackend::Delete(std::string_view key) {
@@ -21,10 +22,12 @@ void MemoryPrefsBackend::Delete(std::string_view key) {
     if (it != values.end()) {
         values.erase(it);
     }
+    Changed();
 }
 
 void MemoryPrefsBackend::DeleteAll() {
     values.clear();
+    Changed();
 }
 
 std::vector<PrefEntry> MemoryPrefsBackend::Entries() const {
@@ -34,6 +37,26 @@ std::vector<PrefEntry> MemoryPrefsBackend::Entries() const {
         entries.push_back({key, value});
     }
     return entries;
+}
+
+void MemoryPrefsBackend::BeginBatch() {
+    inBatch = true;
+    batchChanged = false;
+}
+
+void MemoryPrefsBackend::CommitBatch() {
+    if (inBatch && batchChanged) {
+        ++commits;
+    }
+    inBatch = false;
+}
+
+void MemoryPrefsBackend::Changed() {
+    if (inBatch) {
+        batchChanged = true;
+    } else {
+        ++commits;
+    }
 }
 
 }  // namespace engine

@@ -33,8 +33,32 @@ PrefsBackend& PlayerPrefs::Backend() {
 }
 
 void PlayerPrefs::SetBackend(std::unique_ptr<PrefsBackend> backend) {
+    // An open batch commits on the old store and goes on in the new one.
+    if (BatchDepth() > 0) {
+        Backend().CommitBatch();
+    }
     // The old store is closed before the new one is installed, never while it is in use.
     Slot() = backend ? std::move(backend) : std::make_unique<MemoryPrefsBackend>();
+    if (BatchDepth() > 0) {
+        Backend().BeginBatch();
+    }
+}
+
+int& PlayerPrefs::BatchDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+void PlayerPrefs::BeginBatch() {
+    if (BatchDepth()++ == 0) {
+        Backend().BeginBatch();
+    }
+}
+
+void PlayerPrefs::EndBatch() {
+    if (--BatchDepth() == 0) {
+        Backend().CommitBatch();
+    }
 }
 
 void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {

@@ -13,7 +13,8 @@ namespace engine {
 
 // The game's persistent key/value store: 32-bit ints, 32-bit floats and UTF-8 strings. A key
 // holds one typed value; reading it as another type, or reading a missing key, gives the
-// caller's default. Every set is durable when it returns, so there is nothing to flush.
+// caller's default. Every set is durable when it returns, so there is nothing to flush; inside a
+// PrefsBatch, the changes become durable together when the outermost batch ends.
 //
 // Until SetBackend installs another, values live in a MemoryPrefsBackend. Main thread only.
 class PlayerPrefs {
@@ -43,6 +44,11 @@ public:
     static std::filesystem::path DefaultPath();
 
 private:
+    friend class PrefsBatch;
+    static void BeginBatch();
+    static void EndBatch();
+    static int& BatchDepth();
+
     static std::unique_ptr<PrefsBackend>& Slot();
 };
 

@@ -23,6 +23,11 @@ public:
     virtual void DeleteAll() = 0;
     // Every stored key, sorted by key (byte order).
     virtual std::vector<PrefEntry> Entries() const = 0;
+
+    // The changes between these two reach storage as one step: after a crash, all of them or
+    // none. Reads see them at once. PlayerPrefs calls them for its outermost PrefsBatch only.
+    virtual void BeginBatch() {}
+    virtual void CommitBatch() {}
 };
 
 }  // namespace engine

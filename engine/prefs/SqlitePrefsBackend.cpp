@@ -41,6 +41,11 @@ const char* TextData(std::string_view text) {
     return text.data() ? text.data() : "";
 }
 
+bool IsLocked(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 // Runs a statement that yields a single value in its first row.
 int QuerySingle(sqlite3* db, const char* sql, std::string* text, int* number) {
     sqlite3_stmt* statement = nullptr;
@@ -127,8 +132,12 @@ SqlitePrefsBackend::OpenOutcome SqlitePrefsBackend::TryOpen(std::string& reason)
 
     // Errors that say the file itself is bad send it aside; anything else (locks, I/O, memory)
     // leaves the file alone.
-    auto fail = [&](int rc, std::string_view step, bool schemaStep) {
-        reason = std::string(step) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    auto fail = [&](int rc, std::string_view step, bool schemaStep,
+                    const std::string* message = nullptr) {
+        reason = std::string(step) + ": " +
+                 (message ? *message
+                  : db    ? sqlite3_errmsg(db)
+                          : sqlite3_errstr(rc));
         cache.DeleteAll();  // no half-read store
         const int primary = rc & 0xff;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
@@ -194,8 +203,12 @@ SqlitePrefsBackend::OpenOutcome SqlitePrefsBackend::TryOpen(std::string& reason)
         }
         if (fresh && (rc = sqlite3_exec(db, CreateSchemaSql().c_str(), nullptr, nullptr,
                                         nullptr)) != SQLITE_OK) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return fail(rc, "creating the schema", false);
+            // Taken before the rollback, whose own message would replace it.
+            const std::string message = sqlite3_errmsg(db);
+            if (!sqlite3_get_autocommit(db)) {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            return fail(rc, "creating the schema", false, &message);
         }
     }
 
@@ -299,6 +312,57 @@ void SqlitePrefsBackend::Close() {
     }
 }
 
+void SqlitePrefsBackend::GiveUpLocked(const std::string& message) {
+    // Waiting out the busy timeout on every write would stall the game each time.
+    Log::Error("prefs: " + Quoted(path) + " is locked by another program (" + message +
+               "); preferences are kept in memory for this run");
+    inBatch = false;
+    Close();
+}
+
+void SqlitePrefsBackend::BeginBatch() {
+    if (!db || inBatch) {
+        return;
+    }
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        inBatch = true;
+    } else if (IsLocked(rc)) {
+        GiveUpLocked(sqlite3_errmsg(db));
+    } else {
+        // The changes still go to the file, one statement each.
+        Log::Error("prefs: cannot start a transaction on " + Quoted(path) + ": " +
+                   sqlite3_errmsg(db));
+    }
+}
+
+void SqlitePrefsBackend::CommitBatch() {
+    if (!db || !inBatch) {
+        return;
+    }
+    inBatch = false;
+    if (sqlite3_get_autocommit(db)) {
+        // SQLite rolled the transaction back on an error inside it (already logged).
+        Log::Error("prefs: a group of changes did not reach " + Quoted(path) +
+                   "; they are kept for this run only");
+        return;
+    }
+    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        return;
+    }
+    const std::string message = sqlite3_errmsg(db);
+    if (!sqlite3_get_autocommit(db)) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (IsLocked(rc)) {
+        GiveUpLocked(message);
+        return;
+    }
+    Log::Error("prefs: could not save a group of changes to " + Quoted(path) + ": " + message +
+               "; they are kept for this run only");
+}
+
 void SqlitePrefsBackend::StepWrite(sqlite3_stmt* statement, std::string_view action,
                                    std::string_view key) {
     const int rc = sqlite3_step(statement);
@@ -309,6 +373,10 @@ void SqlitePrefsBackend::StepWrite(sqlite3_stmt* statement, std::string_view act
             writesFailing = false;
             Log::Warning("prefs: saving to " + Quoted(path) + " works again");
         }
+        return;
+    }
+    if (IsLocked(rc)) {
+        GiveUpLocked(message);
         return;
     }
     if (!writesFailing) {

@@ -21,6 +21,8 @@ public:
     std::int32_t bestScore = 0;  // highest score reached
     std::int32_t level = 0;      // levels solved = index of the next level, 0 to 143
 
+    static constexpr std::int32_t kLastLevel = 143;
+
     void LoadData();
     void SaveData();
     void AddCoins(std::int32_t amount);

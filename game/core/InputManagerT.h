@@ -65,7 +65,8 @@ public:
     WordContainer* GetCurrentWordContainer() const;
     // Shows the not-a-word notice for 2 s of game time.
     void UnMatchPopup();
-    // The guess occurs in the accepted-words text as a contiguous run of code units.
+    // A typed row: the guess is a whole line of the accepted-words text. Anything else (not five
+    // units) is looked for as a contiguous run of the text.
     bool IsAcceptedWord(std::u16string_view guess);
     bool HasStarted() const { return started_; }
 
@@ -86,7 +87,7 @@ private:
     engine::Task UnMatchNotice();
     void BuildDictionary();
 
-    // Every 5-unit run of textAsset without a line break: exactly the runs a typed guess can be.
+    // Every line of textAsset that is exactly five units long.
     std::unordered_set<std::u16string> dictionary_;
     bool dictionaryBuilt_ = false;
     bool started_ = false;

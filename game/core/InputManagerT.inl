@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Utf.h"
+#include "engine/prefs/PrefsBatch.h"
 #include "game/core/DataManager.h"
 #include "game/core/InputManagerT.h"
 #include "game/core/KeyboardColorizer.h"
@@ -107,6 +108,9 @@ void InputManagerT<Mode, Derived>::BackspacePressedCallback() {
 
 template <class Mode, class Derived>
 void InputManagerT<Mode, Derived>::CheckWord() {
+    // Whatever a guess changes (the level and the prize of a win, the daily streak) is saved in
+    // one commit, so a crash never keeps half of it.
+    engine::PrefsBatch batch;
     derived().BeforeCheck();
     WordContainer* row = GetCurrentWordContainer();
     if (row == nullptr) {
@@ -204,8 +208,9 @@ void InputManagerT<Mode, Derived>::BuildDictionary() {
         if (!lineEnd) {
             continue;
         }
-        for (std::size_t at = runStart; at + kWordLength <= i; ++at) {
-            dictionary_.emplace(textAsset, at, kWordLength);
+        // Only whole lines of a word's length count: a huge line must not fill the memory.
+        if (i - runStart == static_cast<std::size_t>(kWordLength)) {
+            dictionary_.emplace(textAsset, runStart, kWordLength);
         }
         runStart = i + 1;
     }
@@ -221,7 +226,7 @@ bool InputManagerT<Mode, Derived>::IsAcceptedWord(std::u16string_view guess) {
     const bool typedShape = guess.size() == static_cast<std::size_t>(kWordLength) &&
                             guess.find_first_of(u"\r\n") == std::u16string_view::npos;
     if (!typedShape) {
-        // Not what a full row gives; the plain search answers by the same rule.
+        // Not what a full row gives: the plain search.
         return std::u16string_view(textAsset).find(guess) != std::u16string_view::npos;
     }
     if (!dictionaryBuilt_) {

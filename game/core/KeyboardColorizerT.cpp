@@ -1,7 +1,6 @@
 #include "game/core/KeyboardColorizerT.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/SingleInstance.h"
 #include "game/core/KeyboardColorizer.h"
 #include "game/core/KeyboardColorizerDaily.h"
 #include "game/core/KeyboardColorizerLevels.h"
@@ -13,9 +12,6 @@ namespace game {
 
 template <class Mode, class Derived>
 void KeyboardColorizerT<Mode, Derived>::Awake() {
-    if (!engine::SingleInstance::Claim(instance, static_cast<Derived*>(this))) {
-        return;
-    }
     keys.clear();
     for (KeyboardKey* key : gameObject().template GetComponentsInChildren<KeyboardKey>()) {
         keys.emplace_back(key);

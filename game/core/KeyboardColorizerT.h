@@ -17,15 +17,14 @@ enum class WinKeys {
     ClearAtOnce,  // the keys turn white as the win is announced
 };
 
-// Colours a mode's keyboard after every scored guess and clears it between puzzles. Written once;
-// the per-mode classes name the mode and choose Derived::kWinKeys. Definitions and the three
-// instantiations live in the source file.
+// Colours a mode's keyboard after every scored guess and clears it between puzzles. Not a single
+// instance: each colourer owns the keys under its object, and the input controller holds the one
+// it paints with. Written once; the per-mode classes name the mode and choose Derived::kWinKeys.
+// Definitions and the three instantiations live in the source file.
 template <class Mode, class Derived>
 class KeyboardColorizerT : public engine::Component {
 public:
     using State = typename ModeTraits<Mode>::State;
-
-    static inline engine::Ref<Derived> instance;
 
     // Every key under the colourer's object, in layout order, gathered when it is created.
     std::vector<engine::Ref<KeyboardKey>> keys;

@@ -4,9 +4,6 @@ namespace game {
 
 void HintManager::GameStateChangedCallback(GameState state) {
     switch (state) {
-        case GameState::Menu:
-            letterHintGivenIndices.clear();
-            break;
         case GameState::Game:
             if (shouldReset) {
                 letterHintGivenIndices.clear();
@@ -17,6 +14,7 @@ void HintManager::GameStateChangedCallback(GameState state) {
         case GameState::Gameover:
             shouldReset = true;
             break;
+        case GameState::Menu:  // Back then Play continues the same puzzle
         case GameState::Idle:
             break;
     }

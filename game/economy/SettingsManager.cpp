@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsBatch.h"
 #include "game/core/Data.h"
 #include "game/core/PrefsKeys.h"
 #include "game/economy/SoundsManager.h"
@@ -39,6 +40,7 @@ void SettingsManager::LoadStates() {
 }
 
 void SettingsManager::SaveStates() {
+    engine::PrefsBatch batch;
     PlayerPrefs::SetInt(PrefsKeys::kSounds, soundsState ? 1 : 0);
     PlayerPrefs::SetInt(PrefsKeys::kHaptics, hapticsState ? 1 : 0);
 }

@@ -1,6 +1,10 @@
 #include "game/flow/LevelTable.h"
 
+#include "game/core/DataManager.h"
+
 namespace game {
+
+static_assert(DataManager::kLastLevel == LevelTable::kLastLevel, "the ledger clamps to the table");
 
 namespace {
 

@@ -22,10 +22,29 @@ void WordManager::OnCreated() {
             words[at] == u'\r' && at + 1 < words.size() && words[at + 1] == u'\n';
         misplaced += lineBreak ? 0 : 1;
     }
-    if (misplaced > 0) {
-        engine::Log::Warning("WordManager: the word list breaks the 7-unit stride at " +
-                             std::to_string(misplaced) +
-                             " places; some secret words will be wrong");
+    if (misplaced == 0) {
+        return;
+    }
+    // Only whole five-unit lines are words: rebuilt at the stride, the choice stays right.
+    std::u16string kept;
+    std::size_t count = 0;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i <= wordsText.size(); ++i) {
+        if (i < wordsText.size() && wordsText[i] != u'\r' && wordsText[i] != u'\n') {
+            continue;
+        }
+        if (i - lineStart == kWordLength) {
+            kept.append(wordsText, lineStart, kWordLength).append(u"\r\n");
+            ++count;
+        }
+        lineStart = i + 1;
+    }
+    words = std::move(kept);
+    engine::Log::Warning("WordManager: the word list breaks the 7-unit stride at " +
+                         std::to_string(misplaced) + " places; only its " + std::to_string(count) +
+                         " lines of five letters are used");
+    if (words.empty()) {
+        engine::Log::Error("WordManager: the record-mode word list holds no word");
     }
 }
 

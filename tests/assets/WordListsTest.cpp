@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -10,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf.h"
+#include "scenes/AssetFiles.h"
 
 namespace {
 
@@ -186,6 +190,45 @@ TEST_F(WordListsTest, RecordWordsLeaveOutTheStopList) {
     for (const std::u16string& word : stop) {
         EXPECT_FALSE(recordSet.contains(word)) << "\"" << Utf8(word) << "\" is on the stop list";
     }
+}
+
+// The scenes' word-list loader on lists of the test's own.
+class WordListLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tirvandel-words-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        std::filesystem::create_directories(dir / "words");
+        ::setenv("TIRVANDEL_ASSETS", dir.c_str(), 1);
+        engine::Log::TakeCaptured();
+    }
+    void TearDown() override {
+        ::unsetenv("TIRVANDEL_ASSETS");
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(WordListLoading, AListOverTheSizeLimitIsRefusedWithAClearError) {
+    // 64 MiB of nothing (a sparse file): far past any real list.
+    const std::filesystem::path huge = dir / "words" / "huge.txt";
+    std::ofstream(huge) << "";
+    std::filesystem::resize_file(huge, std::uintmax_t{64} << 20);
+    EXPECT_FALSE(scenes::AssetFiles::ReadText("words/huge.txt").has_value());
+    const std::vector<engine::LogEntry> lines = engine::Log::TakeCaptured();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Error);
+    EXPECT_NE(lines[0].text.find("huge.txt"), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("limit"), std::string::npos) << lines[0].text;
+
+    // The real lists are read as before.
+    std::ofstream(dir / "words" / "small.txt") << "\xD8\xB3\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x87\n";
+    EXPECT_EQ(scenes::AssetFiles::ReadText("words/small.txt"), std::u16string(u"ستاره\n"));
+    EXPECT_TRUE(engine::Log::TakeCaptured().empty());
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -299,6 +301,38 @@ TEST_F(FakeHttp, RoutineAwaitingGetResumesWithTheReplyAfterDrain) {
 // ---------------------------------------------------------------------------------------------
 // The libcurl backend against a real server on loopback
 
+// Runs a bound server's accept loop on its own thread. The constructor returns once the loop is
+// listening: a stop() that comes before the loop has started is ignored, and the join after it
+// would wait for ever.
+class ListenThread {
+public:
+    explicit ListenThread(httplib::Server& server) : server_(server) {
+        thread_ = std::thread([this] {
+            server_.listen_after_bind();
+            finished_ = true;
+        });
+        listening_ =
+            WaitUntil([this] { return server_.is_running() || finished_; }) && server_.is_running();
+    }
+    ~ListenThread() {
+        while (!finished_ && !server_.is_running()) {
+            std::this_thread::sleep_for(1ms);
+        }
+        server_.stop();
+        thread_.join();
+    }
+    ListenThread(const ListenThread&) = delete;
+    ListenThread& operator=(const ListenThread&) = delete;
+
+    bool Listening() const { return listening_; }
+
+private:
+    httplib::Server& server_;
+    std::thread thread_;
+    std::atomic<bool> finished_ = false;
+    bool listening_ = false;
+};
+
 class LoopbackServer {
 public:
     LoopbackServer() {
@@ -336,16 +370,18 @@ public:
             res.set_content("late", "text/plain");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        if (port_ > 0) {
+            listener_.emplace(server_);
+        }
     }
 
     ~LoopbackServer() {
         Release();
-        server_.stop();
-        thread_.join();
+        listener_.reset();
     }
 
-    bool Bound() const { return port_ > 0; }
+    // Bound and accepting connections.
+    bool Bound() const { return port_ > 0 && listener_->Listening(); }
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
@@ -363,11 +399,11 @@ public:
 private:
     httplib::Server server_;
     int port_ = -1;
-    std::thread thread_;
     std::mutex mutex_;
     std::condition_variable stallChanged_;
     int stalled_ = 0;
     bool released_ = false;
+    std::optional<ListenThread> listener_;  // last: stops before anything it serves goes
 };
 
 // A loopback port that refuses connections: bound but never listening, held for the test.
@@ -421,18 +457,17 @@ public:
             res.set_content("secret", "text/plain");
         });
         port_ = server_->bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        if (port_ > 0) {
+            listener_.emplace(*server_);
+        }
     }
     ~SelfSignedServer() {
-        if (thread_.joinable()) {
-            server_->stop();
-            thread_.join();
-        }
+        listener_.reset();
         server_.reset();
         X509_free(cert_);
         EVP_PKEY_free(key_);
     }
-    bool Bound() const { return port_ > 0; }
+    bool Bound() const { return listener_ && listener_->Listening(); }
     std::string Url(const std::string& path) const {
         return "https://127.0.0.1:" + std::to_string(port_) + path;
     }
@@ -442,7 +477,7 @@ private:
     X509* cert_ = nullptr;
     std::unique_ptr<httplib::SSLServer> server_;
     int port_ = -1;
-    std::thread thread_;
+    std::optional<ListenThread> listener_;
 };
 
 class CurlHttp : public HttpTestBase {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/UiRenderer.h"
@@ -234,6 +235,58 @@ TEST_F(PlatformUiRenderer, TintsSpritePicturesAndShowsAMissingOneAsItsShape) {
                   entry.text.find("not-there.svg") != std::string::npos;
     }
     EXPECT_TRUE(warned);
+}
+
+TEST_F(PlatformUiRenderer, AnSvgWithoutASizeIsRefusedAndShownAsItsShape) {
+    std::filesystem::create_directories(dir_ / "pictures");
+    std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
+                                              dir_ / "fonts");
+    struct Case {
+        const char* name;
+        const char* text;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"garbage.svg", "this is not a picture", false},
+        {"empty.svg", "", false},
+        {"nosize.svg", "<svg xmlns='http://www.w3.org/2000/svg'></svg>", false},
+        {"zero.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='0' height='10'/>", false},
+        {"percent.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='100%' height='100%'/>",
+         false},
+        {"viewbox.svg",
+         "<?xml version='1.0'?><svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+         "<rect width='5' height='10' fill='#ffffff'/></svg>",
+         true},
+        {"sized.svg",
+         "<svg\nwidth=\"10px\" height=\"10\" xmlns='http://www.w3.org/2000/svg'>"
+         "<rect width='5' height='10' fill='#ffffff'/></svg>",
+         true},
+    };
+    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    float x = -440;
+    for (const Case& c : cases) {
+        std::ofstream(dir_ / "pictures" / c.name) << c.text;
+        Image* picture = Box({x, 0}, {100, 100}, kRedColor)->GetComponent<Image>();
+        picture->SetSprite(Sprite::Get(std::string("pictures/") + c.name));
+        x += 140;
+    }
+    auto shot = Shoot();
+    ::unsetenv("TIRVANDEL_ASSETS");
+
+    const std::vector<LogEntry> lines = Log::TakeCaptured();
+    x = -440;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A picture leaves its transparent right half white; a refused one shows the shape.
+        const Rgba right = shot->At(X(x + 25), Y(0));
+        EXPECT_TRUE(Near(right, c.drawn ? kWhite : kRed)) << right;
+        EXPECT_TRUE(Near(shot->At(X(x - 25), Y(0)), kRed));
+        const bool warned = std::any_of(lines.begin(), lines.end(), [&](const LogEntry& line) {
+            return line.level == LogLevel::Warning && line.text.find(c.name) != std::string::npos;
+        });
+        EXPECT_EQ(warned, !c.drawn);
+        x += 140;
+    }
 }
 
 // Ink: pixels clearly darker than the white canvas.

@@ -20,6 +20,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPrefsBackend.h"
+#include "engine/prefs/PrefsBatch.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 
 namespace {
@@ -332,6 +333,63 @@ TYPED_TEST(PlayerPrefsTest, DeleteAllEmptiesTheStore) {
     this->CheckNowAndAfterReopen([] { EXPECT_EQ(PlayerPrefs::GetInt("coins"), 6); });
 }
 
+TYPED_TEST(PlayerPrefsTest, ABatchIsReadAtOnceAndSavedWhole) {
+    PlayerPrefs::SetInt("coins", 100);
+    {
+        PrefsBatch batch;
+        PlayerPrefs::SetInt("coins", 110);
+        {
+            PrefsBatch nested;
+            PlayerPrefs::SetInt("level", 39);
+            PlayerPrefs::DeleteKey("score");
+        }
+        PlayerPrefs::SetString("word", "abc");
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 110) << "reads see the batch at once";
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), 39);
+    }
+    this->CheckNowAndAfterReopen([] {
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 110);
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), 39);
+        EXPECT_EQ(PlayerPrefs::GetString("word"), "abc");
+        EXPECT_FALSE(PlayerPrefs::HasKey("score"));
+    });
+}
+
+TEST(PlayerPrefs, ABatchCommitsOnceHoweverDeepItNests) {
+    PlayerPrefs::SetBackend(std::make_unique<MemoryPrefsBackend>());
+    auto commits = [] {
+        return dynamic_cast<MemoryPrefsBackend&>(PlayerPrefs::Backend()).CommitCount();
+    };
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetInt("b", 1);
+    EXPECT_EQ(commits(), 2) << "one commit a change outside a batch";
+    {
+        PrefsBatch batch;
+        PlayerPrefs::SetInt("a", 2);
+        {
+            PrefsBatch nested;
+            PlayerPrefs::SetInt("b", 2);
+            PlayerPrefs::DeleteKey("a");
+        }
+        EXPECT_EQ(commits(), 2) << "nothing commits before the outermost batch ends";
+        PlayerPrefs::SetInt("c", 2);
+    }
+    EXPECT_EQ(commits(), 3);
+    { PrefsBatch empty; }
+    EXPECT_EQ(commits(), 3) << "a batch without changes commits nothing";
+
+    // A store installed inside a batch carries on with it.
+    {
+        PrefsBatch batch;
+        PlayerPrefs::SetBackend(std::make_unique<MemoryPrefsBackend>());
+        PlayerPrefs::SetInt("a", 3);
+        PlayerPrefs::SetInt("b", 3);
+        EXPECT_EQ(commits(), 0);
+    }
+    EXPECT_EQ(commits(), 1);
+    PlayerPrefs::SetBackend(nullptr);
+}
+
 TEST(PlayerPrefs, ANullBackendPutsBackAnEmptyMemoryStore) {
     PlayerPrefs::SetInt("coins", 5);
     PlayerPrefs::SetBackend(nullptr);
@@ -564,6 +622,114 @@ TEST_F(SqlitePrefsFile, TheWriteAheadLogOfAMovedFileGoesWithIt) {
     const std::vector<PrefEntry> entries = reopened.Entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].key, "level");
+}
+
+// Another program's connection holding the write lock of a file until it goes.
+class ForeignWriteLock {
+public:
+    explicit ForeignWriteLock(const fs::path& path) {
+        EXPECT_EQ(sqlite3_open(path.string().c_str(), &db_), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, "PRAGMA journal_mode = WAL; BEGIN IMMEDIATE;", nullptr, nullptr,
+                               &error),
+                  SQLITE_OK)
+            << (error ? error : "");
+        sqlite3_free(error);
+    }
+    ~ForeignWriteLock() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(SqlitePrefsFile, AFailedSchemaCreationLogsItsRealCause) {
+    // An empty database whose write lock another program holds: the schema cannot be created.
+    {
+        ForeignWriteLock lock(File());
+        SqlitePrefsBackend store(File());
+        EXPECT_FALSE(store.IsPersistent());
+        const std::vector<std::string> errors = ErrorsNaming(Log::TakeCaptured(), File());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("creating the schema: database is locked"), std::string::npos)
+            << errors[0];
+        EXPECT_EQ(errors[0].find("rollback"), std::string::npos) << errors[0];
+    }
+    EXPECT_TRUE(MovedAside(dir.Path()).empty()) << "a locked file is not damaged";
+}
+
+TEST_F(SqlitePrefsFile, AStoreLockedByAnotherProgramKeepsValuesInMemoryAfterTheFirstWrite) {
+    SqlitePrefsBackend store(File());
+    store.Set("coins", std::int32_t{100});
+    {
+        ForeignWriteLock lock(File());
+        store.Set("coins", std::int32_t{110});  // waits out the busy timeout, once
+        EXPECT_FALSE(store.IsPersistent());
+        const std::vector<LogEntry> lines = Log::TakeCaptured();
+        const std::vector<std::string> errors = ErrorsNaming(lines, File());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("locked"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("in memory"), std::string::npos) << errors[0];
+        store.Set("level", std::int32_t{6});
+    }
+    // Even with the lock gone the run stays in memory: no more waits, no second message.
+    store.Set("score", std::int32_t{3});
+    store.Delete("coins");
+    EXPECT_TRUE(Log::TakeCaptured().empty());
+    ASSERT_NE(store.Find("level"), nullptr);
+    EXPECT_EQ(*store.Find("level"), PrefValue(std::int32_t{6}));
+    EXPECT_EQ(store.Find("coins"), nullptr);
+
+    SqlitePrefsBackend reopened(File());
+    const std::vector<PrefEntry> entries = reopened.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].key, "coins");
+    EXPECT_EQ(entries[0].value, PrefValue(std::int32_t{100}));
+}
+
+TEST_F(SqlitePrefsFile, AKillInsideABatchKeepsNoneOfItsChanges) {
+    const char* keys[] = {"coins", "score", "bestScore", "level"};
+    // Killed after 0 to 4 of the batch's sets, or just after it ended (5).
+    for (int killAfter = 0; killAfter <= 5; ++killAfter) {
+        SCOPED_TRACE("killed after " + std::to_string(killAfter) + " sets");
+        TempDir caseDir;
+        const fs::path file = caseDir.Path() / "prefs.sqlite3";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PlayerPrefs::SetBackend(std::make_unique<SqlitePrefsBackend>(file));
+            for (const char* key : keys) {
+                PlayerPrefs::SetInt(key, 1);
+            }
+            {
+                PrefsBatch batch;
+                for (int i = 0; i < 4; ++i) {
+                    if (i == killAfter) {
+                        kill(getpid(), SIGKILL);
+                    }
+                    PlayerPrefs::SetInt(keys[i], 2);
+                }
+                if (killAfter == 4) {
+                    kill(getpid(), SIGKILL);
+                }
+            }
+            kill(getpid(), SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        SqlitePrefsBackend store(file);
+        ASSERT_TRUE(store.IsPersistent());
+        const std::int32_t expected = killAfter == 5 ? 2 : 1;
+        for (const char* key : keys) {
+            ASSERT_NE(store.Find(key), nullptr) << key;
+            EXPECT_EQ(*store.Find(key), PrefValue(expected)) << key;
+        }
+    }
+    EXPECT_TRUE(Log::TakeCaptured().empty());
 }
 
 bool ReadInt(int fd, std::int32_t& value) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/DataManager.h"
@@ -87,6 +93,88 @@ TEST_F(DataManagerTest, BestScoreFollowsOnlyWhenPassed) {
     data.ResetScore();
     EXPECT_EQ(data.score, 0);
     EXPECT_EQ(data.bestScore, 11);
+}
+
+TEST_F(DataManagerTest, ASavedLevelOutsideTheTableIsClampedWithAWarning) {
+    struct Case {
+        std::int32_t stored;
+        std::int32_t loaded;
+    };
+    const Case cases[] = {{0, 0},
+                          {143, 143},
+                          {-1, 0},
+                          {144, 143},
+                          {5000, 143},
+                          {std::numeric_limits<std::int32_t>::min(), 0},
+                          {std::numeric_limits<std::int32_t>::max(), 143}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Clean();
+        PlayerPrefs::SetInt("level", c.stored);
+        DataManager& data = Make();
+        EXPECT_EQ(data.level, c.loaded);
+        const std::vector<engine::LogEntry> lines = engine::Log::TakeCaptured();
+        const bool warned = std::any_of(lines.begin(), lines.end(), [](const auto& line) {
+            return line.level == engine::LogLevel::Warning &&
+                   line.text.find("level") != std::string::npos;
+        });
+        EXPECT_EQ(warned, c.stored != c.loaded);
+        EXPECT_EQ(PlayerPrefs::GetInt("level", -1), c.stored) << "reading writes nothing";
+    }
+}
+
+TEST_F(DataManagerTest, CoinsAndScoresStopAtTheInt32LimitsInsteadOfWrapping) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* name;
+        std::int32_t coins;
+        std::int32_t score;
+        std::function<void(DataManager&)> act;
+        std::vector<int> saved;  // coins, score, bestScore, level
+    };
+    const std::vector<Case> cases = {
+        {"AddCoins past the maximum",
+         kMax - 5,
+         0,
+         [](DataManager& d) { d.AddCoins(10); },
+         {kMax, 0, 0, 0}},
+        {"AddCoins below the minimum",
+         -10,
+         0,
+         [](DataManager& d) { d.AddCoins(kMin); },
+         {kMin, 0, 0, 0}},
+        {"RemoveCoins of the minimum",
+         5,
+         0,
+         [](DataManager& d) { d.RemoveCoins(kMin); },
+         {kMax, 0, 0, 0}},
+        {"RemoveCoins of the maximum",
+         5,
+         0,
+         [](DataManager& d) { d.RemoveCoins(kMax); },
+         {0, 0, 0, 0}},
+        {"IncreaseScore past the maximum",
+         100,
+         kMax - 1,
+         [](DataManager& d) { d.IncreaseScore(6); },
+         {100, kMax, kMax, 0}},
+        {"IncreaseScore by the minimum",
+         100,
+         -1,
+         [](DataManager& d) { d.IncreaseScore(kMin); },
+         {100, kMin, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clean();
+        PlayerPrefs::SetInt("coins", c.coins);
+        PlayerPrefs::SetInt("score", c.score);
+        DataManager& data = Make();
+        c.act(data);
+        EXPECT_EQ((std::vector<int>{data.coins, data.score, data.bestScore, data.level}), c.saved);
+        EXPECT_EQ(Saved(), c.saved);
+    }
 }
 
 TEST_F(DataManagerTest, SecondManagerRemovesItselfAndTheNextSceneStartsFromTheSavedValues) {

@@ -100,6 +100,31 @@ TEST_F(KeyboardTest, ColourerGathersTheKeysUnderItInLayoutOrder) {
     EXPECT_EQ(Key(u'A').renderer->color(), Color::White());
 }
 
+TEST_F(KeyboardTest, ASecondColourerKeepsBothKeyboards) {
+    KeyboardColorizer* second = nullptr;
+    {
+        testing::SceneBuild build;
+        engine::GameObject* root = engine::World::Current().CreateObject("second keyboard");
+        MakeKeys(root, u"QXYZ");
+        second = root->AddComponent<KeyboardColorizer>();
+    }
+    Frame();
+    ASSERT_NE(engine::World::Current().FindObject("keyboard"), nullptr);
+    ASSERT_NE(engine::World::Current().FindObject("second keyboard"), nullptr);
+    EXPECT_EQ(colorizer->keys.size(), kLetters.size());
+    EXPECT_EQ(second->keys.size(), 4u);
+
+    // Each colours its own keys and follows the mode's states.
+    second->Colorize(u"ABCDE", u"AQXYZ");
+    EXPECT_EQ(Marks(), ".........");
+    for (const auto& key : second->keys) {
+        EXPECT_EQ(key->validity, Validity::Invalid);
+    }
+    GameManager::onGameStateChanged.Raise(GameState::Gameover);
+    EXPECT_TRUE(colorizer->shouldReset);
+    EXPECT_TRUE(second->shouldReset);
+}
+
 struct GuessCase {
     const char* name;
     std::u16string_view secret;

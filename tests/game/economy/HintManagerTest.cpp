@@ -464,13 +464,22 @@ void CheckResets(ModeScene<Mode>& scene, const std::vector<ResetCase>& cases) {
 const std::vector<std::int32_t> kKept{1, 3};
 const std::vector<std::int32_t> kEmpty{};
 
-TEST_F(HintTest, RecordModeForgetsKnownPlacesWhenTheNextRoundStartsOrTheMenuShows) {
+TEST_F(HintTest, RecordModeForgetsKnownPlacesOnlyWhenANewRoundStarts) {
     auto scene = Build<RecordMode>();
-    CheckResets(scene, {{0, kEmpty, kEmpty},
+    // Back to the menu and Play again continues the same puzzle, so the known places stay.
+    CheckResets(scene, {{0, kKept, kKept},
                         {1, kKept, kKept},
                         {2, kKept, kEmpty},
                         {3, kKept, kEmpty},
                         {4, kKept, kKept}});
+
+    // A finished round, then the menu: the list goes when the next round starts.
+    scene.Known() = {1, 3};
+    scene.gameManager->SetGameState(GameState::Gameover);
+    scene.gameManager->SetGameState(GameState::Menu);
+    EXPECT_EQ(scene.Known(), kKept);
+    scene.gameManager->SetGameState(GameState::Game);
+    EXPECT_EQ(scene.Known(), kEmpty);
 }
 
 TEST_F(HintTest, LevelsAndDailyForgetKnownPlacesAsTheRoundEnds) {

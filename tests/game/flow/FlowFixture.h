@@ -200,7 +200,7 @@ protected:
     template <class Mode>
     static std::vector<KeyboardKey*> Keys() {
         std::vector<KeyboardKey*> keys;
-        for (const auto& key : ModeTraits<Mode>::KeyboardColorizer::instance->keys) {
+        for (const auto& key : ModeTraits<Mode>::InputManager::instance->keyboardColorizer->keys) {
             keys.push_back(key.get());
         }
         return keys;

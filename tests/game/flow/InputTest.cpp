@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Utf.h"
 #include "engine/core/World.h"
+#include "engine/prefs/MemoryPrefsBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefsBackend.h"
 #include "game/core/Fa.h"
 #include "game/core/LevelsWinHooks.h"
 #include "game/core/PrefsKeys.h"
@@ -62,6 +70,16 @@ protected:
             }
         });
     }
+    // Commits of the in-memory store since the last call.
+    static int Commits() {
+        const int count =
+            dynamic_cast<engine::MemoryPrefsBackend&>(PlayerPrefs::Backend()).CommitCount();
+        const int since = count - commitsSeen;
+        commitsSeen = count;
+        return since;
+    }
+    static inline int commitsSeen = 0;
+
     template <class Mode>
     static void LoseAll() {
         for (const auto& word : kWrong) {
@@ -181,6 +199,166 @@ TEST_F(InputTest, LevelsWinIsAnnouncedFirstThenRaisesTheLevelUpTo143AndPaysTen) 
     }
 }
 
+// A file store that kills the process right after its Nth write (a change or a commit) once
+// armed, as a crash or a player closing the game would.
+class KillAtWrite : public engine::PrefsBackend {
+public:
+    KillAtWrite(const std::filesystem::path& path, int killAt) : store_(path), killAt_(killAt) {}
+
+    const engine::PrefValue* Find(std::string_view key) const override { return store_.Find(key); }
+    void Set(std::string_view key, engine::PrefValue value) override {
+        store_.Set(key, std::move(value));
+        Wrote();
+    }
+    void Delete(std::string_view key) override {
+        store_.Delete(key);
+        Wrote();
+    }
+    void DeleteAll() override {
+        store_.DeleteAll();
+        Wrote();
+    }
+    std::vector<engine::PrefEntry> Entries() const override { return store_.Entries(); }
+    void BeginBatch() override { store_.BeginBatch(); }
+    void CommitBatch() override {
+        store_.CommitBatch();
+        Wrote();
+    }
+
+    static inline bool armed = false;
+
+private:
+    void Wrote() {
+        if (armed && ++writes_ == killAt_) {
+            ::kill(::getpid(), SIGKILL);
+        }
+    }
+
+    engine::SqlitePrefsBackend store_;
+    int killAt_;
+    int writes_ = 0;
+};
+
+TEST_F(InputTest, AKillAtAnyWriteOfAWinNeverSavesHalfOfIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> win;
+        // coins, score, bestScore, level: before the win and after it
+        std::vector<int> before;
+        std::vector<int> after;
+    };
+    const std::vector<Case> cases = {
+        {"levels",
+         [] {
+             Load<LevelsMode>(Spec());
+             GameManagerLevels::instance->PlayButtonCallback();
+             KillAtWrite::armed = true;
+             Submit<LevelsMode>(kSecret);
+         },
+         {100, 0, 0, 38},
+         {110, 0, 0, 39}},
+        {"record",
+         [] {
+             Load<RecordMode>(Spec());
+             GameManager::instance->PlayButtonCallback();
+             KillAtWrite::armed = true;
+             Submit<RecordMode>(kSecret);
+         },
+         {100, 0, 0, 38},
+         {110, 6, 6, 38}},
+    };
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tirvandel-win-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    for (const Case& c : cases) {
+        bool finished = false;
+        for (int killAt = 1; !finished && killAt < 100; ++killAt) {
+            SCOPED_TRACE(std::string(c.name) + ", killed at write " + std::to_string(killAt));
+            const std::filesystem::path file = dir / (c.name + std::to_string(killAt));
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                Clean();
+                PlayerPrefs::SetBackend(std::make_unique<KillAtWrite>(file, killAt));
+                PlayerPrefs::SetInt(PrefsKeys::kLevel, 38);
+                c.win();
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL));
+
+            engine::SqlitePrefsBackend store(file);
+            auto get = [&](std::string_view key, int fallback) {
+                const engine::PrefValue* value = store.Find(key);
+                return value ? std::get<std::int32_t>(*value) : fallback;
+            };
+            const std::vector<int> saved = {get(PrefsKeys::kCoins, 100), get(PrefsKeys::kScore, 0),
+                                            get(PrefsKeys::kBestScore, 0),
+                                            get(PrefsKeys::kLevel, 0)};
+            if (finished) {
+                EXPECT_EQ(saved, c.after);
+            } else {
+                EXPECT_TRUE(saved == c.before || saved == c.after)
+                    << "coins " << saved[0] << ", score " << saved[1] << ", best " << saved[2]
+                    << ", level " << saved[3];
+            }
+        }
+        EXPECT_TRUE(finished) << c.name << ": the win never finished";
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+TEST_F(InputTest, EachGuessThatChangesSavedValuesIsOneCommit) {
+    struct Case {
+        const char* name;
+        std::function<void()> guess;  // the last guess, after the scene is loaded and playing
+    };
+    const std::vector<Case> cases = {
+        {"levels win",
+         [] {
+             Load<LevelsMode>(Spec());
+             GameManagerLevels::instance->PlayButtonCallback();
+             Commits();
+             Submit<LevelsMode>(kSecret);
+         }},
+        {"record win",
+         [] {
+             Load<RecordMode>(Spec());
+             GameManager::instance->PlayButtonCallback();
+             Commits();
+             Submit<RecordMode>(kSecret);
+         }},
+        {"daily win",
+         [] {
+             Load<DailyMode>(Spec());
+             GameManagerDaily::instance->PlayButtonCallback();
+             Commits();
+             Submit<DailyMode>(kSecret);
+         }},
+        {"record loss",
+         [] {
+             Load<RecordMode>(Spec());
+             GameManager::instance->PlayButtonCallback();
+             for (std::size_t i = 0; i + 1 < kWrong.size(); ++i) {
+                 Submit<RecordMode>(kWrong[i]);
+             }
+             Commits();
+             Submit<RecordMode>(kWrong.back());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clean();
+        PlayerPrefs::SetInt(PrefsKeys::kLevel, 38);
+        c.guess();
+        EXPECT_EQ(Commits(), 1);
+    }
+}
+
 TEST_F(InputTest, LevelsLossShowsTheCoinsAndDisablesGive5AtFourCoinsOrFewer) {
     for (const auto& [coins, enabled] :
          std::vector<std::pair<int, bool>>{{0, false}, {4, false}, {5, true}}) {
@@ -230,7 +408,7 @@ TEST_F(InputTest, DailyMarksEveryGuessWithTodayAndAWinExtendsTheStreakOnce) {
               std::string(NetworkDate::kNotFetchedDate));
 }
 
-TEST_F(InputTest, TheDictionaryAcceptsAnyContiguousRunOfTheText) {
+TEST_F(InputTest, TheDictionaryAcceptsOnlyLinesOfFiveLetters) {
     struct Case {
         std::u16string text;
         std::u16string guess;
@@ -240,7 +418,8 @@ TEST_F(InputTest, TheDictionaryAcceptsAnyContiguousRunOfTheText) {
         {u"کتیبه\nستاره\n", u"ستاره", true},
         {u"کتیبه\r\nستاره", u"ستاره", true},
         {u"کتیبه\nستاره\n", u"جانور", false},
-        {u"ابرستارهها\n", u"ستاره", true},     // inside a longer entry
+        {u"ابرستارهها\n", u"ستاره", false},    // inside a longer line
+        {u"ستاره \n", u"ستاره", false},        // a line of six units
         {u"ستاره\nکتیبه\n", u"تارهک", false},  // across a line break
         {u"ستار\n", u"ستار", true},            // not a full row: the plain search
         {u"", u"ستاره", false},

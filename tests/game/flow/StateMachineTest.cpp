@@ -61,7 +61,7 @@ protected:
     static typename Traits::GameManager& States() { return *Traits::GameManager::instance; }
     static typename Traits::InputManager& Input() { return *Traits::InputManager::instance; }
     static typename Traits::KeyboardColorizer& Colorizer() {
-        return *Traits::KeyboardColorizer::instance;
+        return *Traits::InputManager::instance->keyboardColorizer;
     }
     static typename Traits::WordManager& Words() { return *Traits::WordManager::instance; }
 

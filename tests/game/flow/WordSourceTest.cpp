@@ -67,11 +67,17 @@ TEST_F(FlowTest, RecordListTooShortOrOffStrideIsLoggedAndNeverReadPastItsEnd) {
     EXPECT_EQ(WordManager::instance->secretWord, u"");
     EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), LogLevel::Error, "word list"));
 
+    // LF only, a longer line and a short one break the stride: only the five-letter lines count.
     Clean();
-    spec.recordWords = u"ستاره\nکتیبه\n";  // LF only breaks the stride
+    spec.recordWords = u"ستاره\nابرستارهها\nکتیبه\nستا\n";
     Load<RecordMode>(spec);
     EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), LogLevel::Warning, "stride"));
-    EXPECT_EQ(WordManager::instance->secretWord.size(), 5u);
+    const std::set<std::u16string> words = {u"ستاره", u"کتیبه"};
+    for (int round = 0; round < 30; ++round) {
+        EXPECT_TRUE(words.contains(WordManager::instance->secretWord))
+            << engine::Utf::ToUtf8(WordManager::instance->secretWord);
+        WordManager::instance->SetNewSecretWord();
+    }
 }
 
 TEST_F(FlowTest, RecordWordIsDrawnAgainOnlyAfterAFinishedPuzzle) {
@@ -282,9 +288,22 @@ TEST_F(LevelsWordTest, KeyboardSetterSkipsKeysAlreadyJudgedAndGreysWhatIsLeft) {
     }
 }
 
-TEST_F(LevelsWordTest, ALevelOutsideTheTableKeepsTheWordAndIsLogged) {
+TEST_F(LevelsWordTest, ASavedLevelPastTheTablePlaysTheLastLevel) {
     LoadLevel(200);
-    EXPECT_EQ(WordManagerLevels::instance->secretWord, u"");
+    EXPECT_EQ(DataManager::instance->level, 143);
+    EXPECT_EQ(WordManagerLevels::instance->secretWord, LevelTable::Row(143)->word);
+    const std::vector<engine::LogEntry> lines = engine::Log::TakeCaptured();
+    EXPECT_TRUE(Logged(lines, LogLevel::Warning, "saved level 200"));
+    EXPECT_FALSE(Logged(lines, LogLevel::Error, ""));
+}
+
+TEST_F(LevelsWordTest, ALevelOutsideTheTableKeepsTheWordAndIsLogged) {
+    LoadLevel(5);
+    attribution->Clear();
+    const std::u16string word = WordManagerLevels::instance->secretWord;
+    DataManager::instance->level = 200;  // only a fault could put it there now
+    WordManagerLevels::instance->SetNewSecretWord();
+    EXPECT_EQ(WordManagerLevels::instance->secretWord, word);
     EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), LogLevel::Error, "outside the table"));
     EXPECT_TRUE(attribution->events().empty());
 }
