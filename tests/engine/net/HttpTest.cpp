@@ -324,6 +324,10 @@ public:
         server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/loop");
         });
+        // The same server under an address the policy does not count as loopback.
+        server_.Get("/mapped", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://[::ffff:127.0.0.1]:" + std::to_string(port_) + "/ok");
+        });
         server_.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
             nlohmann::json params = nlohmann::json::object();
             for (const auto& [name, value] : req.params) {
@@ -351,6 +355,7 @@ public:
     }
 
     bool Bound() const { return port_ > 0; }
+    int Port() const { return port_; }
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
@@ -696,6 +701,33 @@ TEST_F(CurlHttp, PlainHttpToAnotherMachineIsRefusedWithALogLine) {
                             line.text.find("words.example.invalid") != std::string::npos);
     }
     EXPECT_TRUE(logged);
+}
+
+// Whether this machine reaches an IPv4 loopback port through an IPv4-mapped IPv6 address.
+bool MappedLoopbackWorks(int port) {
+    const int fd = ::socket(AF_INET6, SOCK_STREAM, 0);
+    if (fd < 0) {
+        return false;
+    }
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET6, "::ffff:127.0.0.1", &address.sin6_addr);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+
+TEST_F(CurlHttp, EveryRedirectIsCheckedAgainstThePolicy) {
+    if (!MappedLoopbackWorks(server.Port())) {
+        GTEST_SKIP() << "no IPv4-mapped IPv6 here";
+    }
+    Log::TakeCaptured();
+    const HttpResponse response = Fetch(server.Url("/mapped"));
+    EXPECT_EQ(response.outcome, HttpOutcome::ConnectionError);
+    EXPECT_TRUE(response.body.empty());
+    EXPECT_NE(response.error.find("plain http is allowed only to this machine"), std::string::npos)
+        << response.error;
 }
 
 TEST_F(CurlHttp, ARedirectFromHttpsToHttpIsRefused) {
