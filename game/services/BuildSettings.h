@@ -24,6 +24,28 @@ public:
     static const std::filesystem::path& AttributionLogPath();
 
     static bool IsAttributionEventId(std::string_view id);
+
+    // --- Ads, remote configuration, analytics and the store ---
+    // The ad network's application id and the two placement ids, 36-character GUIDs.
+    // Overrides: TIRVANDEL_AD_APP_ID, TIRVANDEL_AD_REWARDED_ID, TIRVANDEL_AD_INTERSTITIAL_ID.
+    static const std::string& AdAppId();
+    static const std::string& RewardedPlacementId();
+    static const std::string& InterstitialPlacementId();
+    static bool IsGuid(std::string_view text);
+    // How long a house ad must be watched to earn its reward, 1 to 600 seconds, default 15.
+    // Override: TIRVANDEL_HOUSE_AD_SECONDS.
+    static double HouseAdSeconds();
+    // Whether house ads load: "ok", "none" (no fill) or "error". Override: TIRVANDEL_HOUSE_AD_FILL.
+    static const std::string& HouseAdFill();
+    // The game's backend, for the version check and the remote configuration.
+    // Override: TIRVANDEL_BACKEND_URL; default http://127.0.0.1:47310.
+    static const std::string& ServicesBackendUrl();
+    // The store's web address; the game's page is this plus "/app/" and the package name.
+    // Override: TIRVANDEL_STORE_URL.
+    static const std::string& StoreUrl();
+    // Where analytics and game analytics append their JSON lines. Override:
+    // TIRVANDEL_ANALYTICS_LOG; default: analytics.jsonl beside the player's preference store.
+    static const std::filesystem::path& AnalyticsLogPath();
     // Reads the environment again (tests change it).
     static void Reload();
 };
