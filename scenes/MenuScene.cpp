@@ -15,6 +15,7 @@
 #include "game/flow/UIManager.h"
 #include "game/flow/VozararManager.h"
 #include "game/flow/WordManager.h"
+#include "scenes/AdLayer.h"
 #include "scenes/AssetFiles.h"
 #include "scenes/CloudDrift.h"
 #include "scenes/ModeFamily.h"
@@ -308,6 +309,9 @@ void MenuScene::Build(engine::World& world) {
                     &game::SettingsManager::HapticsButtonCallback);
     UiBuilder::Bind(settings.normalColours, settingsManager, &game::SettingsManager::EnableNC);
     UiBuilder::Bind(settings.alternativeColours, settingsManager, &game::SettingsManager::EnableAC);
+    // Rewarded ads where a player short of coins looks.
+    AdLayer::AddRewarded(ui, {game.popups.watchAd});
+    AdLayer::AddHouseAdScreen(ui);
     Record::AddButtonSounds(world, family, game.board);
 }
 
