@@ -96,16 +96,17 @@ std::u16string Texts::HouseAdSecondsLeft(int seconds) {
 
 // --- Entry scene ---
 const std::u16string Texts::skip = u"رد شدن";
+const std::u16string Texts::welcome = u"خوش آمدی";
 const std::u16string Texts::permissionTitle = u"اتصال به اینترنت";
 const std::u16string Texts::permissionText =
     u"برای کلمه روز و تازه ترین نسخه\nبازی به اینترنت وصل می شود";
 const std::u16string Texts::permissionOk = u"قبول دارم";
 const std::u16string Texts::permissionNotNow = u"الان نه";
 const std::array<std::u16string, 4> Texts::tips = {
-    u"نکته: خانه سبز یعنی حرف درست سر جایش است",
-    u"نکته: خانه زرد یعنی حرف در کلمه هست ولی جای دیگر",
-    u"نکته: با سکه ها می توانی راهنما بگیری",
-    u"نکته: هر روز یک کلمه روز تازه منتظر توست",
+    u"خانه سبز یعنی حرف درست سر جایش است",
+    u"خانه زرد یعنی حرف در کلمه هست ولی جای دیگر",
+    u"با سکه ها می توانی راهنما بگیری",
+    u"هر روز یک کلمه روز تازه منتظر توست",
 };
 const std::array<std::u16string, 5> Texts::storyLines = {
     u"در باغ سبزی ها یک کلمه گم شده", u"هویج دنبالش می گردد",

@@ -103,6 +103,7 @@ public:
 
     // --- Entry scene ---
     static const std::u16string skip;
+    static const std::u16string welcome;
     static const std::u16string permissionTitle;
     static const std::u16string permissionText;
     static const std::u16string permissionOk;

@@ -47,6 +47,11 @@ RunResult GameProcess::Run(const std::string& script, std::uint32_t seed) {
 
 RunResult GameProcess::Run(const std::string& script, std::uint32_t seed,
                            const std::string& screen) {
+    return Run(script, seed, screen, kDefaultScene);
+}
+
+RunResult GameProcess::Run(const std::string& script, std::uint32_t seed, const std::string& screen,
+                           int scene) {
     static std::atomic<int> counter{0};
     const std::string id = std::to_string(counter++);
     const auto folder = WorkFolder();
@@ -56,7 +61,8 @@ RunResult GameProcess::Run(const std::string& script, std::uint32_t seed,
     std::ofstream(scriptPath, std::ios::binary) << script;
 
     const std::string command = Quote(TIRVANDEL_BINARY) + " --headless --prefs " +
-                                Quote(prefsPath) + " --seed " + std::to_string(seed) +
+                                Quote(prefsPath) + " --seed " + std::to_string(seed) + " --scene " +
+                                std::to_string(scene) +
                                 (screen.empty() ? "" : " --screen " + screen) + " --script " +
                                 Quote(scriptPath) + " 2>" + Quote(errPath);
     RunResult result;
