@@ -44,8 +44,6 @@ GameObject* BuildScenario(UiBuilder& ui, engine::Button*& skip) {
         story->characters.emplace_back(&character->gameObject());
     }
     // The five tiles of the word they find.
-    static constexpr engine::Color kTileColours[] = {
-        Palette::primary, Palette::primary, Palette::primary, Palette::primary, Palette::primary};
     for (int i = 0; i < 5; ++i) {
         engine::Image* tile =
             ui.Picture(UiBuilder::Indexed("storyTile", i), root, {780 - i * 170.0f, 1400, 150, 150},
