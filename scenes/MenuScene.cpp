@@ -21,6 +21,7 @@
 #include "scenes/ModeFamily.h"
 #include "scenes/ModeScreens.h"
 #include "scenes/Texts.h"
+#include "scenes/UpdatePopups.h"
 
 namespace scenes {
 
@@ -311,6 +312,7 @@ void MenuScene::Build(engine::World& world) {
     UiBuilder::Bind(settings.alternativeColours, settingsManager, &game::SettingsManager::EnableAC);
     // Rewarded ads where a player short of coins looks.
     AdLayer::AddRewarded(ui, {game.popups.watchAd});
+    UpdatePopups::Add(ui);
     AdLayer::AddHouseAdScreen(ui);
     Record::AddButtonSounds(world, family, game.board);
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "GameProcess.h"
+#include "engine/core/Utf.h"
+#include "game/core/Fa.h"
 
 namespace scenario {
 namespace {
@@ -130,6 +132,36 @@ state
     EXPECT_EQ(run.lines[4]["ads"]["earned"], true);
     EXPECT_EQ(run.lines[5]["dataManager"]["coins"], 105);
     EXPECT_EQ(run.lines[5]["ads"]["rewarded"], "loaded");  // the next one
+}
+
+std::string ShapedNumber(int number) {
+    return engine::Utf::ToUtf8(game::Fa::faConvert(engine::Utf::ToUtf16(std::to_string(number))));
+}
+
+// A solved level flies its coins to the counter, which counts from the new balance - 5 up to it;
+// the way back to the level select shows the interstitial.
+TEST(EntryScenario, ASolvedLevelCountsItsCoinsAndTheWayBackShowsTheInterstitial) {
+    Scenario game(11);
+    game.Add("tap GoToLevels\nwait 2.1\ntap levelButtons[0]");
+    const std::string word = game.State()["secretWord"];
+    game.Add("type " + word + "\ntap tryButton\nwait 0.52");
+    nlohmann::json dump = game.Dump();
+    EXPECT_EQ(Object(dump, "pileOfCoins")["active"], true);
+    EXPECT_EQ(Object(dump, "pileOfCoinsCounterText")["text"], ShapedNumber(105));
+    game.Add("wait 1");
+    dump = game.Dump();
+    EXPECT_EQ(Object(dump, "pileOfCoinsCounterText")["text"], ShapedNumber(110));
+    EXPECT_EQ(Object(dump, "coin[0]")["active"], true);
+    game.Add("wait 2");
+    dump = game.Dump();
+    EXPECT_EQ(Object(dump, "pileOfCoins")["active"], false);  // put away for the next win
+    // The way back from a finished round: the interstitial, then the level select.
+    game.Add("tap BackButtonCallback");
+    nlohmann::json state = game.State();
+    EXPECT_EQ(state["gameState"], "Menu");
+    EXPECT_EQ(state["ads"]["showing"], "interstitial");
+    game.Add("tap houseAdClose\nwait 0.1");
+    EXPECT_EQ(game.State()["ads"]["showing"], nullptr);
 }
 
 }  // namespace
