@@ -21,6 +21,7 @@
 #include "scenes/ModeFamily.h"
 #include "scenes/ModeScreens.h"
 #include "scenes/Texts.h"
+#include "scenes/TutorialBook.h"
 #include "scenes/UpdatePopups.h"
 
 namespace scenes {
@@ -246,7 +247,7 @@ void MenuScene::Build(engine::World& world) {
     GameScreen game = ModeScreens::BuildGame(ui, nullptr);
 
     Settings settings = BuildSettings(ui);
-    GameObject* tutorial = ModeScreens::BuildTutorial(ui, "T");
+    GameObject* tutorial = TutorialBook::Build(ui, "T");
     GameObject* cloudLevels =
         Cloud(ui, "cloudDovaveruzB4Levels", Texts::toLevels, Art::Page("veg", 1));
     GameObject* cloudDaily = Cloud(ui, "cloudVivezB4Daily", Texts::toDaily, Art::Page("veg", 2));

@@ -118,4 +118,18 @@ const std::u16string Texts::updateText = u"نسخه تازه تیروندل آم
 const std::u16string Texts::update = u"به روز رسانی";
 const std::u16string Texts::later = u"بعدا";
 
+// --- The six tutorial pages ---
+const std::array<std::u16string, 6> Texts::tutorialPageTitles = {
+    u"چطور بازی کنیم", u"خانه سبز", u"خانه زرد", u"خانه خاکستری", u"راهنما", u"سکه ها",
+};
+const std::array<std::u16string, 6> Texts::tutorialPages = {
+    u"یک کلمه پنج حرفی پنهان است\nدر شش ردیف پیدایش کن",
+    u"این حرف در کلمه هست\nو درست سر جایش است",
+    u"این حرف در کلمه هست\nولی جایش جای دیگری است",
+    u"این حرف در کلمه نیست\nکلیدش هم خاکستری می شود",
+    u"با سکه یک حرف کلمه را ببین\nیا یک کلید اضافه را خاکستری کن",
+    u"با حل هر مرحله 10 سکه\nو با دیدن هر تبلیغ 5 سکه می گیری",
+};
+const std::u16string Texts::tutorialSample = u"گلدان";
+
 }  // namespace scenes

@@ -115,6 +115,11 @@ public:
     static const std::u16string updateText;
     static const std::u16string update;
     static const std::u16string later;
+
+    // --- The six tutorial pages ---
+    static const std::array<std::u16string, 6> tutorialPageTitles;
+    static const std::array<std::u16string, 6> tutorialPages;
+    static const std::u16string tutorialSample;  // the five-letter word of the sample rows
 };
 
 }  // namespace scenes

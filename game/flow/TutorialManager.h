@@ -24,6 +24,10 @@ public:
     void T6Show() { ShowPage(6); }
     void TOff();
 
+protected:
+    // The panel opens on page 1.
+    void OnEnable() override { ShowPage(1); }
+
 private:
     void ShowPage(int page);
 };
