@@ -93,7 +93,6 @@ void EntryScene::Build(engine::World& world) {
     GameObject* audio = world.CreateObject("audioSouce");
     auto* source = audio->AddComponent<engine::AudioSource>();
     source->SetClip(engine::AudioClip::Get(kStoryClip));
-    source->SetLoop(true);
     source->SetPlayOnAwake(true);
     audio->SetActive(false);
 
