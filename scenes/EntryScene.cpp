@@ -49,6 +49,11 @@ GameObject* BuildScenario(UiBuilder& ui, engine::Button*& skip) {
             ui.Picture(UiBuilder::Indexed("storyTile", i), root, {780 - i * 170.0f, 1400, 150, 150},
                        Palette::primary, Art::tile);
         tile->SetRaycastTarget(false);
+        // The word they find, first letter on the right.
+        ui.RawLabel("letter", &tile->gameObject(), {0, 0, 150, 135},
+                    std::u16string(1, Texts::tutorialSample[static_cast<std::size_t>(i)]), 90,
+                    engine::Color::Black())
+            ->SetBold(true);
         tile->gameObject().transform().SetLocalScale({0, 0, 1});
         story->tiles.emplace_back(&tile->gameObject());
     }
