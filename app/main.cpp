@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/headless/HeadlessDriver.h"
 #include "game/services/AttributionService.h"
+#include "game/services/OutsideServices.h"
 #include "scenes/GameScenes.h"
 
 int main(int argc, char** argv) {
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     // The window's log goes to standard error, where a player or maintainer can read it.
     engine::Log::SetEcho(true);
     game::AttributionService::UseLogFile();
+    game::OutsideServices::UseLogFile();
     return scenes::GameScenes::RunWindow(args);
 }

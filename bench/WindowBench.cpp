@@ -512,7 +512,7 @@ int main() {
     int status = 0;
     {
         Bench bench(root);
-        const Program game{"game", TIRVANDEL_BINARY, {}, kGameMenuScene, true};
+        const Program game{"game", TIRVANDEL_BINARY, {"--scene", "1"}, kGameMenuScene, true};
         const Program bare{"floor", BARE_WINDOW_BINARY, {TIRVANDEL_FONT}, -1, false};
 
         std::printf(

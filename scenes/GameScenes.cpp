@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/headless/HeadlessHooks.h"
+#include "engine/headless/HeadlessOptions.h"
 #include "engine/platform/KeyboardInput.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlPlatform.h"
@@ -16,6 +18,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "game/flow/SceneIndex.h"
+#include "scenes/EntryScene.h"
 #include "scenes/HeadlessState.h"
 #include "scenes/LevelsScene.h"
 #include "scenes/MenuScene.h"
@@ -29,6 +32,7 @@ constexpr engine::Color kLetterbox = Palette::cardBorder;
 }  // namespace
 
 void GameScenes::Register() {
+    engine::SceneManager::Register(game::SceneIndex::Entry, "entry", &EntryScene::Build);
     engine::SceneManager::Register(game::SceneIndex::Menu, "menu", &MenuScene::Build);
     engine::SceneManager::Register(game::SceneIndex::Levels, "levels", &LevelsScene::Build);
     engine::SceneManager::Register(game::SceneIndex::Shop, "shop", &ShopScene::Build);
@@ -41,12 +45,22 @@ void GameScenes::Register() {
 
 int GameScenes::RunWindow(const std::vector<std::string>& args) {
     std::filesystem::path prefs = engine::PlayerPrefs::DefaultPath();
+    int scene = engine::SceneManager::FirstRegistered();
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--prefs" && i + 1 < args.size()) {
             prefs = args[++i];
+        } else if (args[i] == "--scene" && i + 1 < args.size()) {
+            const std::optional<int> index = engine::HeadlessOptions::ParseScene(args[++i]);
+            if (!index || !engine::SceneManager::IsRegistered(*index)) {
+                std::cerr << "tirvandel: --scene takes a scene's build index, got " << args[i]
+                          << std::endl;
+                return 2;
+            }
+            scene = *index;
         } else {
             std::cerr << "tirvandel: unknown option " << args[i]
-                      << " (the window takes --prefs FILE; see --headless for scripts)"
+                      << " (the window takes --prefs FILE and --scene N; see --headless for "
+                         "scripts)"
                       << std::endl;
             return 2;
         }
@@ -64,7 +78,7 @@ int GameScenes::RunWindow(const std::vector<std::string>& args) {
             std::cerr << "tirvandel: cannot open the window; run with --headless" << std::endl;
             return 1;
         }
-        engine::SceneManager::LoadSceneNow(engine::SceneManager::FirstRegistered());
+        engine::SceneManager::LoadSceneNow(scene);
         status = platform.Run();
         // Scenes go while the platform (and its sound) is still there.
         engine::Engine::Reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Utf.h"
 #include "engine/core/World.h"
@@ -28,10 +29,14 @@
 #include "game/flow/GameManagerDaily.h"
 #include "game/flow/GameManagerLevels.h"
 #include "game/flow/GameState.h"
+#include "game/flow/NetworkConsent.h"
+#include "game/flow/ScenarioHandler.h"
 #include "game/flow/SwipeController.h"
 #include "game/flow/WordManager.h"
 #include "game/flow/WordManagerDaily.h"
 #include "game/flow/WordManagerLevels.h"
+#include "game/services/BuildSettings.h"
+#include "game/services/HouseAdNetwork.h"
 
 namespace scenes {
 
@@ -179,6 +184,58 @@ void HeadlessState::Fill(json& state) {
         {"isUpdateAvailable", game::Data::isUpdateAvailable},
         {"soundOff", game::Data::soundOff},
         {"dailyWord", Utf8(game::Data::dailyWord)},
+    };
+    FillEntry(state);
+    FillAds(state);
+    const auto& urls = engine::Application::OpenedUrls();
+    state["lastOpenedUrl"] = urls.empty() ? json(nullptr) : json(urls.back());
+}
+
+void HeadlessState::FillEntry(json& state) {
+    const game::ScenarioHandler* handler = nullptr;
+    for (const auto& object : engine::World::Current().Objects()) {
+        if (!object->IsDestroyPending()) {
+            if (const auto* found = object->GetComponent<game::ScenarioHandler>()) {
+                handler = found;
+                break;
+            }
+        }
+    }
+    if (!handler) {
+        state["entry"] = nullptr;
+        return;
+    }
+    auto shown = [](const engine::Ref<engine::GameObject>& object) {
+        return object && object->activeInHierarchy();
+    };
+    state["entry"] = {
+        {"state", game::ScenarioHandler::StateName(handler->state())},
+        {"scenario", shown(handler->scenario)},
+        {"splash", shown(handler->splash)},
+        {"tip", shown(handler->tip)},
+        {"popUpPermission", shown(handler->popUpPermission)},
+        {"servicesOn",
+         shown(handler->ga) && shown(handler->anotherGa) && shown(handler->cloudServices)},
+        {"internetGranted", game::NetworkConsent::Granted()},
+        {"declinedThisRun", game::NetworkConsent::DeclinedThisRun()},
+    };
+}
+
+void HeadlessState::FillAds(json& state) {
+    const game::HouseAdNetwork* house = game::HouseAdNetwork::Active();
+    if (!house) {
+        state["ads"] = {{"network", "other"}};
+        return;
+    }
+    state["ads"] = {
+        {"network", "house"},
+        {"rewarded", house->StatusName(game::BuildSettings::RewardedPlacementId())},
+        {"interstitial", house->StatusName(game::BuildSettings::InterstitialPlacementId())},
+        {"showing", house->IsShowing()
+                        ? json(house->ShowingRewarded() ? "rewarded" : "interstitial")
+                        : json(nullptr)},
+        {"secondsLeft", house->SecondsLeft()},
+        {"earned", house->IsShowing() && house->Earned()},
     };
 }
 

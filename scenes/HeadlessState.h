@@ -19,6 +19,10 @@ public:
     static void Describe(const engine::GameObject& object, nlohmann::json& entry);
     // The key of `letter` in the current scene, a shown one first; null when there is none.
     static engine::GameObject* FindKey(char16_t letter);
+
+private:
+    static void FillEntry(nlohmann::json& state);
+    static void FillAds(nlohmann::json& state);
 };
 
 }  // namespace scenes

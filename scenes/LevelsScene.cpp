@@ -8,7 +8,9 @@
 #include "game/core/InputManagerLevels.h"
 #include "game/core/KeyboardColorizerLevels.h"
 #include "game/core/LevelsWinHooks.h"
+#include "game/economy/GameOverAdManager.h"
 #include "game/economy/HintManagerLevels.h"
+#include "game/economy/RewardManager.h"
 #include "game/economy/ShopManagerPopup.h"
 #include "game/economy/SoundsManagerLevels.h"
 #include "game/flow/GameManagerLevels.h"
@@ -17,6 +19,7 @@
 #include "game/flow/SwipeController.h"
 #include "game/flow/UIManagerLevels.h"
 #include "game/flow/WordManagerLevels.h"
+#include "scenes/AdLayer.h"
 #include "scenes/AssetFiles.h"
 #include "scenes/EventLink.h"
 #include "scenes/LevelButtonLook.h"
@@ -251,6 +254,27 @@ void LevelsScene::Build(engine::World& world) {
     UiBuilder::Bind(select.showTutorial, gm, &game::GameManagerLevels::ShowTutorial);
     UiBuilder::Bind(select.next, swipe, &game::SwipeController::Next);
     UiBuilder::Bind(select.previous, swipe, &game::SwipeController::Previous);
+    // Coins, rewarded ads where a player short of coins looks, and the interstitial when a
+    // finished round goes back to the level select.
+    auto* pile = AdLayer::AddCoinPile<game::RewardManager>(ui, "pileOfCoins", {540, 1050});
+    world.CreateObject("CountCoinsLink")
+        ->AddComponent<EventLink>()
+        ->Hold(game::LevelsWinHooks::countCoins.Subscribe(
+            [ref = engine::Ref<game::RewardManager>(pile)] {
+                if (ref) {
+                    ref->CountCoins();
+                }
+            }));
+    engine::Button* lossWatchAd = AdLayer::WatchAdButton(
+        ui, &gameover.cg->gameObject(),
+        {190, ModeScreens::kEndCardTop + ModeScreens::kEndCardHeight + 60, 700, 150});
+    AdLayer::AddRewarded(ui, {lossWatchAd, game.popups.watchAd});
+    auto* interstitial =
+        world.CreateObject("GameOverAdManager")->AddComponent<game::GameOverAdManager>();
+    UiBuilder::Bind(levelComplete.card->Find("BackButtonCallback")->GetComponent<engine::Button>(),
+                    interstitial, &game::GameOverAdManager::ShowGameOverAd);
+    UiBuilder::Bind(gameoverToMenu, interstitial, &game::GameOverAdManager::ShowGameOverAd);
+    AdLayer::AddHouseAdScreen(ui);
     Levels::AddButtonSounds(world, family, game.board);
 }
 

@@ -15,11 +15,14 @@
 #include "game/flow/UIManager.h"
 #include "game/flow/VozararManager.h"
 #include "game/flow/WordManager.h"
+#include "scenes/AdLayer.h"
 #include "scenes/AssetFiles.h"
 #include "scenes/CloudDrift.h"
 #include "scenes/ModeFamily.h"
 #include "scenes/ModeScreens.h"
 #include "scenes/Texts.h"
+#include "scenes/TutorialBook.h"
+#include "scenes/UpdatePopups.h"
 
 namespace scenes {
 
@@ -244,7 +247,7 @@ void MenuScene::Build(engine::World& world) {
     GameScreen game = ModeScreens::BuildGame(ui, nullptr);
 
     Settings settings = BuildSettings(ui);
-    GameObject* tutorial = ModeScreens::BuildTutorial(ui, "T");
+    GameObject* tutorial = TutorialBook::Build(ui, "T");
     GameObject* cloudLevels =
         Cloud(ui, "cloudDovaveruzB4Levels", Texts::toLevels, Art::Page("veg", 1));
     GameObject* cloudDaily = Cloud(ui, "cloudVivezB4Daily", Texts::toDaily, Art::Page("veg", 2));
@@ -308,6 +311,10 @@ void MenuScene::Build(engine::World& world) {
                     &game::SettingsManager::HapticsButtonCallback);
     UiBuilder::Bind(settings.normalColours, settingsManager, &game::SettingsManager::EnableNC);
     UiBuilder::Bind(settings.alternativeColours, settingsManager, &game::SettingsManager::EnableAC);
+    // Rewarded ads where a player short of coins looks.
+    AdLayer::AddRewarded(ui, {game.popups.watchAd});
+    UpdatePopups::Add(ui);
+    AdLayer::AddHouseAdScreen(ui);
     Record::AddButtonSounds(world, family, game.board);
 }
 

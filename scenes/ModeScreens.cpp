@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/TilePalette.h"
 #include "game/core/Validity.h"
+#include "scenes/AdLayer.h"
 #include "scenes/Texts.h"
 
 namespace scenes {
@@ -135,6 +136,8 @@ HintPopups ModeScreens::BuildHintPopups(UiBuilder& ui, engine::GameObject* paren
     popups.shopPopup = ui.TextButton("ShopPopup", noCoins, PopupButton(card, 0), Texts::toShop,
                                      ButtonLook::Primary, 54, Art::iconShop);
     close(noCoins);
+    popups.watchAd = AdLayer::WatchAdButton(
+        ui, popups.popupNC, {card.x + 60, card.top + card.height + 40, card.width - 120, 150});
 
     // The in-game shop: the balance as the game screen shows it, and the way back.
     const Box shopCard{card.x, card.top - 60, card.width, card.height + 120};

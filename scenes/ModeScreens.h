@@ -25,6 +25,8 @@ struct HintPopups {
     engine::Button* shopPopup = nullptr;        // ShopPopup
     engine::Button* shopBack = nullptr;         // BackButtonShopPopup
     engine::Text* shopCoins = nullptr;
+    // Under the not-enough-coins card; hidden unless the scene has rewarded ads.
+    engine::Button* watchAd = nullptr;  // ShowB4Ad
 };
 
 // The game panel: the numbers bar, the board, the hint buttons, the not-a-word notice, the

@@ -1,7 +1,10 @@
 #include "scenes/ShopScene.h"
 
+#include "game/core/CoinText.h"
 #include "game/core/DataManager.h"
 #include "game/economy/ShopManager.h"
+#include "scenes/AdLayer.h"
+#include "scenes/EventLink.h"
 #include "scenes/ModeScreens.h"
 #include "scenes/Texts.h"
 #include "scenes/UiBuilder.h"
@@ -68,6 +71,19 @@ void ShopScene::Build(engine::World& world) {
     for (engine::Button* button : {back, backBig}) {
         UiBuilder::Bind(button, shop, &game::ShopManager::BackButtonShop);
     }
+
+    // Coins for an ad, until coins can be bought; the balance follows.
+    world.CreateObject("ShopCoinsLink")
+        ->AddComponent<EventLink>()
+        ->Hold(
+            game::DataManager::onCoinsUpdated.Subscribe([label = engine::Ref<engine::Text>(coins)] {
+                if (game::DataManager* ledger = game::DataManager::instance.get()) {
+                    game::CoinText::Show(label, ledger->coins);
+                }
+            }));
+    engine::Button* watchAd = AdLayer::WatchAdButton(ui, panel, {190, 1505, 700, 150});
+    AdLayer::AddRewarded(ui, {watchAd});
+    AdLayer::AddHouseAdScreen(ui);
 }
 
 }  // namespace scenes

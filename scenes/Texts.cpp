@@ -76,4 +76,60 @@ const std::array<std::u16string, 9> Texts::pageCaptions = {
     u"باغ سیب زمینی", u"باغ خیار", u"باغ کدو",     u"باغ سیر",
 };
 
+// --- Rewarded ads and the house ad ---
+const std::u16string Texts::watchAd = u"تبلیغ ببین، سکه بگیر";
+const std::u16string Texts::adExplained = u"یک تبلیغ کوتاه ببین\nو 5 سکه جایزه بگیر";
+const std::u16string Texts::watchAdOk = u"دیدن تبلیغ";
+const std::u16string Texts::watchWholeAd = u"برای جایزه، تبلیغ را تا آخر ببین";
+const std::u16string Texts::houseAdTitle = u"با تیروندل بازی کن";
+const std::u16string Texts::houseAdLine = u"هر روز یک کلمه تازه";
+const std::u16string Texts::houseAdLevels = u"مرحله ها در باغ سبزی ها";
+const std::u16string Texts::houseAdDaily = u"کلمه روز برای همه";
+const std::u16string Texts::houseAdRecord = u"رکورد خودت را بشکن";
+const std::u16string Texts::houseAdEarned = u"سکه ها مال تو شد";
+const std::u16string Texts::houseAdNoReward = u"بستن بدون جایزه";
+
+std::u16string Texts::HouseAdSecondsLeft(int seconds) {
+    const std::string digits = std::to_string(seconds);
+    return u"جایزه تا " + std::u16string(digits.begin(), digits.end()) + u" ثانیه دیگر";
+}
+
+// --- Entry scene ---
+const std::u16string Texts::skip = u"رد شدن";
+const std::u16string Texts::welcome = u"خوش آمدی";
+const std::u16string Texts::permissionTitle = u"اتصال به اینترنت";
+const std::u16string Texts::permissionText =
+    u"برای کلمه روز و تازه ترین نسخه\nبازی به اینترنت وصل می شود";
+const std::u16string Texts::permissionOk = u"قبول دارم";
+const std::u16string Texts::permissionNotNow = u"الان نه";
+const std::array<std::u16string, 4> Texts::tips = {
+    u"خانه سبز یعنی حرف درست سر جایش است",
+    u"خانه زرد یعنی حرف در کلمه هست ولی جای دیگر",
+    u"با سکه ها می توانی راهنما بگیری",
+    u"هر روز یک کلمه روز تازه منتظر توست",
+};
+const std::array<std::u16string, 5> Texts::storyLines = {
+    u"در باغ سبزی ها یک کلمه گم شده", u"هویج دنبالش می گردد",
+    u"گوجه و بادمجان هم کمک می کنند", u"هر حرف درست یک خانه سبز",
+    u"بیا با هم کلمه را پیدا کنیم",
+};
+const std::u16string Texts::updateTitle = u"نسخه تازه";
+const std::u16string Texts::updateText = u"نسخه تازه تیروندل آمده";
+const std::u16string Texts::update = u"به روز رسانی";
+const std::u16string Texts::later = u"بعدا";
+
+// --- The six tutorial pages ---
+const std::array<std::u16string, 6> Texts::tutorialPageTitles = {
+    u"چطور بازی کنیم", u"خانه سبز", u"خانه زرد", u"خانه خاکستری", u"راهنما", u"سکه ها",
+};
+const std::array<std::u16string, 6> Texts::tutorialPages = {
+    u"یک کلمه پنج حرفی پنهان است\nدر شش ردیف پیدایش کن",
+    u"این حرف در کلمه هست\nو درست سر جایش است",
+    u"این حرف در کلمه هست\nولی جایش جای دیگری است",
+    u"این حرف در کلمه نیست\nکلیدش هم خاکستری می شود",
+    u"با سکه یک حرف کلمه را ببین\nیا یک کلید اضافه را خاکستری کن",
+    u"با حل هر مرحله 10 سکه\nو با دیدن هر تبلیغ 5 سکه می گیری",
+};
+const std::u16string Texts::tutorialSample = u"گلدان";
+
 }  // namespace scenes

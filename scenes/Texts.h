@@ -85,6 +85,41 @@ public:
     static const std::u16string nextPage;
     // One caption per page, in the order of the page pictures.
     static const std::array<std::u16string, 9> pageCaptions;
+
+    // --- Rewarded ads and the house ad ---
+    static const std::u16string watchAd;
+    static const std::u16string adExplained;
+    static const std::u16string watchAdOk;
+    static const std::u16string watchWholeAd;
+    static const std::u16string houseAdTitle;
+    static const std::u16string houseAdLine;
+    static const std::u16string houseAdLevels;
+    static const std::u16string houseAdDaily;
+    static const std::u16string houseAdRecord;
+    static const std::u16string houseAdEarned;
+    static const std::u16string houseAdNoReward;
+    // "N seconds to your coins".
+    static std::u16string HouseAdSecondsLeft(int seconds);
+
+    // --- Entry scene ---
+    static const std::u16string skip;
+    static const std::u16string welcome;
+    static const std::u16string permissionTitle;
+    static const std::u16string permissionText;
+    static const std::u16string permissionOk;
+    static const std::u16string permissionNotNow;
+    static const std::array<std::u16string, 4> tips;
+    // The scenario's lines, one per scene of the story.
+    static const std::array<std::u16string, 5> storyLines;
+    static const std::u16string updateTitle;
+    static const std::u16string updateText;
+    static const std::u16string update;
+    static const std::u16string later;
+
+    // --- The six tutorial pages ---
+    static const std::array<std::u16string, 6> tutorialPageTitles;
+    static const std::array<std::u16string, 6> tutorialPages;
+    static const std::u16string tutorialSample;  // the five-letter word of the sample rows
 };
 
 }  // namespace scenes

@@ -520,9 +520,13 @@ int HeadlessDriver::Main(const std::vector<std::string>& args) {
         script = &file;
     }
 
-    const int first = SceneManager::FirstRegistered();
+    const int first = options->scene ? *options->scene : SceneManager::FirstRegistered();
     if (first < 0) {
         std::cerr << "tirvandel --headless: no scenes" << std::endl;
+        return 2;
+    }
+    if (!SceneManager::IsRegistered(first)) {
+        std::cerr << "tirvandel --headless: no scene with build index " << first << std::endl;
         return 2;
     }
     SceneManager::LoadSceneNow(first);

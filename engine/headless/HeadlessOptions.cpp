@@ -39,6 +39,14 @@ bool ParseScreen(const std::string& text, HeadlessOptions& options) {
 
 }  // namespace
 
+std::optional<int> HeadlessOptions::ParseScene(const std::string& text) {
+    int index = 0;
+    if (!ParseNumber(text, index) || index < 0 || index > 99) {
+        return std::nullopt;
+    }
+    return index;
+}
+
 std::optional<HeadlessOptions> HeadlessOptions::Parse(const std::vector<std::string>& args,
                                                       std::string& error) {
     HeadlessOptions options;
@@ -78,6 +86,16 @@ std::optional<HeadlessOptions> HeadlessOptions::Parse(const std::vector<std::str
                 }
                 return std::nullopt;
             }
+        } else if (arg == "--scene") {
+            const std::string* v = value();
+            const std::optional<int> scene = v ? ParseScene(*v) : std::nullopt;
+            if (!scene) {
+                if (v) {
+                    error = "--scene takes a build index from 0 to 99, got " + *v;
+                }
+                return std::nullopt;
+            }
+            options.scene = scene;
         } else if (arg == "--script") {
             const std::string* v = value();
             if (!v) {

@@ -15,6 +15,10 @@ struct HeadlessOptions {
     int screenHeight = 2400;
     float screenDpi = 400;
     std::optional<std::string> scriptPath;  // default: standard input
+    std::optional<int> scene;               // default: the first registered scene
+
+    // A build index: a whole number from 0 to 99.
+    static std::optional<int> ParseScene(const std::string& text);
 
     // Parses everything after the program name; returns nullopt and sets `error` on bad input.
     static std::optional<HeadlessOptions> Parse(const std::vector<std::string>& args,

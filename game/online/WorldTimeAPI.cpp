@@ -7,6 +7,7 @@
 #include "engine/net/Http.h"
 #include "engine/net/JsonReader.h"
 #include "game/core/Data.h"
+#include "game/flow/NetworkConsent.h"
 #include "game/online/TimeData.h"
 #include "game/services/BuildSettings.h"
 
@@ -32,6 +33,12 @@ void WorldTimeAPI::EndFetch(bool ok) {
 
 engine::Task WorldTimeAPI::GetRealDateTimeFromAPI() {
     const std::uint64_t fetch = ++latestFetch_;
+    if (NetworkConsent::DeclinedThisRun()) {
+        // "Not now" at the consent popup: the daily mode stays closed for this run.
+        EndFetch(false);
+        engine::Log::Debug("Error: the player has not allowed the network for this run");
+        co_return;
+    }
     ++fetchesInFlight_;
     engine::Log::Debug("getting real datetime...");
     const engine::HttpResponse response = co_await engine::Http::Get(API_URL);

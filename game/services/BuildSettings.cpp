@@ -23,6 +23,13 @@ struct Values {
     std::string timeFileUrl;
     std::string storeUrl;
     float countdownPeriod = BuildSettings::kDefaultCountdownPeriod;
+    // Ads, remote configuration, analytics and the store.
+    std::string adAppId;
+    std::string rewardedPlacementId;
+    std::string interstitialPlacementId;
+    double houseAdSeconds = 15;
+    std::string houseAdFill;
+    std::filesystem::path analyticsLogPath;
 };
 
 std::optional<std::string> Env(const char* name) {
@@ -69,6 +76,13 @@ BuildSettings::AttributionEventIds ReadAttributionEvents() {
     return ids;
 }
 
+// --- Ads, remote configuration, analytics and the store ---
+
+constexpr std::string_view kDefaultAdAppId = "6a1f3c2e-8b4d-4e7a-9c15-2f8e7d6b5a43";
+constexpr std::string_view kDefaultRewardedId = "b73e9d10-4c2a-4f68-a1e5-93d7c0b2e8f6";
+constexpr std::string_view kDefaultInterstitialId = "e2c84a6f-1d3b-4a97-8e20-5b6f9c3d7a18";
+constexpr double kDefaultHouseAdSeconds = 15;
+
 // A base URL from the environment, or the default when it is absent or not acceptable.
 std::string ReadBaseUrl(const char* name, std::string_view fallback) {
     const auto text = Env(name);
@@ -107,6 +121,65 @@ float ReadCountdownPeriod() {
     return static_cast<float>(value);
 }
 
+std::string ReadGuid(const char* name, std::string_view fallback) {
+    const auto text = Env(name);
+    if (!text) {
+        return std::string(fallback);
+    }
+    if (!BuildSettings::IsGuid(*text)) {
+        engine::Log::Warning(std::string(name) +
+                             " must be a 36-character GUID; keeping the built-in id, not \"" +
+                             *text + "\"");
+        return std::string(fallback);
+    }
+    return *text;
+}
+
+double ReadHouseAdSeconds() {
+    const auto text = Env("TIRVANDEL_HOUSE_AD_SECONDS");
+    if (!text) {
+        return kDefaultHouseAdSeconds;
+    }
+    char* end = nullptr;
+    const double seconds = std::strtod(text->c_str(), &end);
+    if (end == text->c_str() || *end != '\0' || !(seconds >= 1 && seconds <= 600)) {
+        engine::Log::Warning(
+            "TIRVANDEL_HOUSE_AD_SECONDS must be a number of seconds from 1 to 600; keeping 15, "
+            "not \"" +
+            *text + "\"");
+        return kDefaultHouseAdSeconds;
+    }
+    return seconds;
+}
+
+std::string ReadHouseAdFill() {
+    const auto text = Env("TIRVANDEL_HOUSE_AD_FILL");
+    if (!text) {
+        return "ok";
+    }
+    if (*text != "ok" && *text != "none" && *text != "error") {
+        engine::Log::Warning(
+            "TIRVANDEL_HOUSE_AD_FILL must be ok, none or error; keeping ok, not \"" + *text + "\"");
+        return "ok";
+    }
+    return *text;
+}
+
+void ReadServices(Values& values) {
+    values.adAppId = ReadGuid("TIRVANDEL_AD_APP_ID", kDefaultAdAppId);
+    values.rewardedPlacementId = ReadGuid("TIRVANDEL_AD_REWARDED_ID", kDefaultRewardedId);
+    values.interstitialPlacementId =
+        ReadGuid("TIRVANDEL_AD_INTERSTITIAL_ID", kDefaultInterstitialId);
+    values.houseAdSeconds = ReadHouseAdSeconds();
+    values.houseAdFill = ReadHouseAdFill();
+    if (const auto path = Env("TIRVANDEL_ANALYTICS_LOG")) {
+        values.analyticsLogPath = *path;
+    } else {
+        values.analyticsLogPath =
+            engine::PlayerPrefs::DefaultPath().parent_path() / "analytics.jsonl";
+    }
+}
+
 Values Read() {
     Values values;
     values.backendUrl = ReadBaseUrl("TIRVANDEL_BACKEND_URL", BuildSettings::kDefaultLocalUrl);
@@ -114,6 +187,7 @@ Values Read() {
     values.timeFileUrl = ReadBaseUrl("TIRVANDEL_TIME_FILE_URL", BuildSettings::kDefaultLocalUrl);
     values.storeUrl = ReadBaseUrl("TIRVANDEL_STORE_URL", BuildSettings::kDefaultStoreUrl);
     values.countdownPeriod = ReadCountdownPeriod();
+    ReadServices(values);
     values.attributionEvents = ReadAttributionEvents();
     if (const auto path = Env("TIRVANDEL_ATTRIBUTION_LOG")) {
         values.attributionLogPath = *path;
@@ -176,6 +250,48 @@ bool BuildSettings::IsAttributionEventId(std::string_view id) {
         }
     }
     return true;
+}
+
+// --- Ads, remote configuration, analytics and the store ---
+
+const std::string& BuildSettings::AdAppId() {
+    return Current().adAppId;
+}
+
+const std::string& BuildSettings::RewardedPlacementId() {
+    return Current().rewardedPlacementId;
+}
+
+const std::string& BuildSettings::InterstitialPlacementId() {
+    return Current().interstitialPlacementId;
+}
+
+bool BuildSettings::IsGuid(std::string_view text) {
+    if (text.size() != 36) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const bool hex =
+            (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+        if (dash ? ch != '-' : !hex) {
+            return false;
+        }
+    }
+    return true;
+}
+
+double BuildSettings::HouseAdSeconds() {
+    return Current().houseAdSeconds;
+}
+
+const std::string& BuildSettings::HouseAdFill() {
+    return Current().houseAdFill;
+}
+
+const std::filesystem::path& BuildSettings::AnalyticsLogPath() {
+    return Current().analyticsLogPath;
 }
 
 void BuildSettings::Reload() {

@@ -23,7 +23,8 @@ public:
     // default: attribution.jsonl beside the player's preference store.
     static const std::filesystem::path& AttributionLogPath();
 
-    // Base URLs (scheme, host, port) of the outside services; the paths below are appended.
+    // Base URLs (scheme, host, port) of the outside services; the paths below are appended. The
+    // backend answers the daily word, the version check and the remote configuration.
     // Overrides: TIRVANDEL_BACKEND_URL, TIRVANDEL_WORLD_TIME_URL, TIRVANDEL_TIME_FILE_URL,
     // TIRVANDEL_STORE_URL. Plain http is accepted for loopback hosts only.
     static const std::string& BackendUrl();
@@ -45,6 +46,22 @@ public:
     static constexpr std::string_view kPackageName = "com.qavr.tirvandel";
 
     static bool IsAttributionEventId(std::string_view id);
+
+    // --- Ads, remote configuration, analytics and the store ---
+    // The ad network's application id and the two placement ids, 36-character GUIDs.
+    // Overrides: TIRVANDEL_AD_APP_ID, TIRVANDEL_AD_REWARDED_ID, TIRVANDEL_AD_INTERSTITIAL_ID.
+    static const std::string& AdAppId();
+    static const std::string& RewardedPlacementId();
+    static const std::string& InterstitialPlacementId();
+    static bool IsGuid(std::string_view text);
+    // How long a house ad must be watched to earn its reward, 1 to 600 seconds, default 15.
+    // Override: TIRVANDEL_HOUSE_AD_SECONDS.
+    static double HouseAdSeconds();
+    // Whether house ads load: "ok", "none" (no fill) or "error". Override: TIRVANDEL_HOUSE_AD_FILL.
+    static const std::string& HouseAdFill();
+    // Where analytics and game analytics append their JSON lines. Override:
+    // TIRVANDEL_ANALYTICS_LOG; default: analytics.jsonl beside the player's preference store.
+    static const std::filesystem::path& AnalyticsLogPath();
     // Reads the environment again (tests change it).
     static void Reload();
 };

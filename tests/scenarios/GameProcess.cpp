@@ -47,21 +47,26 @@ RunResult GameProcess::Run(const std::string& script, std::uint32_t seed) {
 
 RunResult GameProcess::Run(const std::string& script, std::uint32_t seed,
                            const std::string& screen) {
+    return Run(script, seed, screen, kDefaultScene);
+}
+
+RunResult GameProcess::Run(const std::string& script, std::uint32_t seed, const std::string& screen,
+                           int scene) {
     static std::atomic<int> counter{0};
     const auto scriptPath = WorkFolder() / ("script-" + std::to_string(counter++) + ".txt");
     std::ofstream(scriptPath, std::ios::binary) << script;
-    RunResult result = Launch(scriptPath, seed, screen);
+    RunResult result = Launch(scriptPath, seed, screen, scene);
     std::error_code ignored;
     std::filesystem::remove(scriptPath, ignored);
     return result;
 }
 
 RunResult GameProcess::RunScriptAt(const std::filesystem::path& script, std::uint32_t seed) {
-    return Launch(script, seed, "");
+    return Launch(script, seed, "", kDefaultScene);
 }
 
 RunResult GameProcess::Launch(const std::filesystem::path& scriptPath, std::uint32_t seed,
-                              const std::string& screen) {
+                              const std::string& screen, int scene) {
     static std::atomic<int> counter{0};
     const std::string id = std::to_string(counter++);
     const auto folder = WorkFolder();
@@ -69,7 +74,8 @@ RunResult GameProcess::Launch(const std::filesystem::path& scriptPath, std::uint
     const auto errPath = folder / ("run-" + id + "-err.txt");
 
     const std::string command = Quote(TIRVANDEL_BINARY) + " --headless --prefs " +
-                                Quote(prefsPath) + " --seed " + std::to_string(seed) +
+                                Quote(prefsPath) + " --seed " + std::to_string(seed) + " --scene " +
+                                std::to_string(scene) +
                                 (screen.empty() ? "" : " --screen " + screen) + " --script " +
                                 Quote(scriptPath) + " 2>" + Quote(errPath);
     RunResult result;

@@ -18,18 +18,25 @@ struct RunResult {
 
 class GameProcess {
 public:
+    // The scene a run starts in unless it names another: the menu. The game itself starts at
+    // the entry scene (0), which takes half a minute on a first launch.
+    static constexpr int kDefaultScene = 1;
+
     static RunResult Run(const std::string& script, std::uint32_t seed);
     // The same on a screen of its own ("540x960@200").
     static RunResult Run(const std::string& script, std::uint32_t seed, const std::string& screen);
     // The same with a script that is already somewhere (a device, a folder).
     static RunResult RunScriptAt(const std::filesystem::path& script, std::uint32_t seed);
+    // The same from scene `scene` (0: the entry scene, as the game starts).
+    static RunResult Run(const std::string& script, std::uint32_t seed, const std::string& screen,
+                         int scene);
     // This test program's folder for scripts and screenshots, under the system's temporary
     // folder; whoever writes a file there removes it.
     static std::filesystem::path WorkFolder();
 
 private:
     static RunResult Launch(const std::filesystem::path& script, std::uint32_t seed,
-                            const std::string& screen);
+                            const std::string& screen, int scene);
 };
 
 // A scenario that grows step by step. Each query replays the whole script so far on a fresh

@@ -68,7 +68,6 @@ std::vector<std::string> ModeSceneObjects() {
         "NextButtonCallback",
         "BackButtonCallback",
         "ShowTutorial",
-        "closeTutorial",
     };
     for (const auto& more :
          {Indexed("wordContainers", 6), Indexed("keys", 33), Indexed("letterContainers", 5)}) {
@@ -162,6 +161,12 @@ TEST(HeadlessState, DumpNamesTheObjectsOfBothScenesAndGivesKeysTheirValidity) {
                              "cloudDovaveruzB4Levels",
                              "cloudVivezB4Daily",
                              "T",
+                             "T1",
+                             "T6",
+                             "T2Show",
+                             "TOff",
+                             "ShowB4Ad",
+                             "houseAdClose",
                              "SettingsManager",
                              "VozararManager",
                              "WordManager"}) {
@@ -170,7 +175,8 @@ TEST(HeadlessState, DumpNamesTheObjectsOfBothScenesAndGivesKeysTheirValidity) {
     std::vector<std::string> levels = ModeSceneObjects();
     for (const char* name :
          {"give5Btn", "coinText", "GotoMenu", "levelPagesRect", "circleImage", "levelText", "Next",
-          "Previous", "tutorial", "LevelsManager", "WordManagerLevels"}) {
+          "Previous", "tutorial", "closeTutorial", "LevelsManager", "WordManagerLevels",
+          "pileOfCoins", "GameOverAdManager", "houseAdClose"}) {
         levels.push_back(name);
     }
     for (const auto& more : {Indexed("levelButtons", 144), Indexed("levelButtonTxt", 144),

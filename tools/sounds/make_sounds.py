@@ -303,6 +303,48 @@ def Music(rng):
     return Normalise(out, MUSIC_PEAK_DB)
 
 
+# --- the first launch's story ------------------------------------------------
+
+STORY_SECONDS = 27.5
+# One phrase per line of the story (5.5 s each): the carrot looking about, the
+# tomato and eggplant joining in, the tiles lighting up, and a bright ending.
+STORY_PHRASES = [
+    ["C", [(0, 72, 1), (1, 74, 1), (2, 76, 2), (4, 79, 1.5), (6, 76, 1), (7, 74, 2)]],
+    ["Am", [(0, 69, 1), (1, 72, 1), (2, 76, 1.5), (4, 74, 1), (5, 72, 1), (6, 69, 2.5)]],
+    ["F", [(0, 77, 1), (1, 76, 1), (2, 74, 1), (3, 72, 1), (4, 74, 1.5), (6, 77, 2.5)]],
+    ["G", [(0, 79, 0.5), (0.5, 81, 0.5), (1, 83, 1), (2, 79, 1), (4, 81, 1), (5, 83, 1), (6, 86, 2.5)]],
+    ["C", [(0, 84, 1), (1, 79, 1), (2, 76, 1), (3, 79, 1), (4, 84, 3.5)]],
+]
+
+
+def Story():
+    rate = MUSIC_RATE
+    n = int(round(STORY_SECONDS * rate))
+    out = [0.0] * n
+    notes = NoteCache(rate)
+    rng = random.Random(SEED + 1)
+    phrase_seconds = STORY_SECONDS / len(STORY_PHRASES)
+    beat = phrase_seconds / 8.0
+    for index, (name, melody) in enumerate(STORY_PHRASES):
+        start = index * phrase_seconds
+        voicing, root = CHORDS[name]
+        Mix(out, Pad(rate, voicing, phrase_seconds + 0.6), int(start * rate), 0.012)
+        for b in (0, 4):
+            tone = notes.Get("bass", root, 1.35, BASS, 0.01, 0.25)
+            Mix(out, tone, int((start + b * beat) * rate), 0.28)
+        for at, note, length in melody:
+            duration = min(2.4, length * beat + 0.9)
+            tone = notes.Get("mel", note, round(duration, 3), KALIMBA, 0.004, 0.3)
+            Mix(out, tone, int((start + at * beat) * rate), 0.3 * rng.uniform(0.94, 1.06))
+    # A fade over the last second: the splash follows in silence.
+    fade = int(1.0 * rate)
+    for i in range(n - fade, n):
+        out[i] *= (n - i) / fade
+    mean = sum(out) / n
+    out = [v - mean for v in out]
+    return Normalise(Reverb(out, rate, wet=0.15), MUSIC_PEAK_DB)
+
+
 # --- driver ----------------------------------------------------------------
 
 
@@ -345,6 +387,9 @@ def main():
         written.append(path)
     path = os.path.join(args.out, "music_loop.wav")
     WriteWav(path, MUSIC_RATE, Music(rng))
+    written.append(path)
+    path = os.path.join(args.out, "story.wav")
+    WriteWav(path, MUSIC_RATE, Story())
     written.append(path)
 
     for path in written:

@@ -405,9 +405,10 @@ TEST_F(HeadlessDriverTest, MainRefusesAScriptThatIsADirectory) {
 
 TEST(HeadlessOptions, ParsesEveryOptionAndRejectsBadValues) {
     std::string error;
-    auto options = HeadlessOptions::Parse({"--headless", "--prefs", "p.db", "--seed", "7",
-                                           "--screen", "720x1280@320", "--script", "s.txt"},
-                                          error);
+    auto options =
+        HeadlessOptions::Parse({"--headless", "--prefs", "p.db", "--seed", "7", "--screen",
+                                "720x1280@320", "--script", "s.txt", "--scene", "2"},
+                               error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->prefsPath, "p.db");
     EXPECT_EQ(options->seed, 7u);
@@ -415,6 +416,8 @@ TEST(HeadlessOptions, ParsesEveryOptionAndRejectsBadValues) {
     EXPECT_EQ(options->screenHeight, 1280);
     EXPECT_FLOAT_EQ(options->screenDpi, 320);
     EXPECT_EQ(options->scriptPath, "s.txt");
+    EXPECT_EQ(options->scene, 2);
+    EXPECT_FALSE(HeadlessOptions::Parse({}, error)->scene);  // the first registered scene
 
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"--seed", "x"},
@@ -424,6 +427,10 @@ TEST(HeadlessOptions, ParsesEveryOptionAndRejectsBadValues) {
                                                {"--screen", "720x1280@inf"},
                                                {"--screen", "720x1280@-inf"},
                                                {"--prefs"},
+                                               {"--scene", "-1"},
+                                               {"--scene", "1.5"},
+                                               {"--scene", "100"},
+                                               {"--scene"},
                                                {"--frobnicate"}}) {
         EXPECT_FALSE(HeadlessOptions::Parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());

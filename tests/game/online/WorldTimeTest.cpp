@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "game/flow/NetworkConsent.h"
 #include "game/online/GetRealDate.h"
 #include "game/online/GlobalTimeScript.h"
 #include "tests/game/online/OnlineFixture.h"
@@ -188,6 +189,20 @@ TEST_F(WorldTime, TheFirstInstanceSurvivesSceneLoadsAndALaterOneRemovesItself) {
         live += object->GetComponent<WorldTimeAPI>() != nullptr ? 1 : 0;
     }
     EXPECT_EQ(live, 1);
+}
+
+TEST_F(WorldTime, NotNowAtTheConsentPopupSendsNothingAndKeepsTheDailyModeClosed) {
+    http->ScriptBody(WorldTimeUrl(), TimeReply("2024-05-11T10:00:00"));
+    NetworkConsent::DeclineForNow();
+    WorldTimeAPI* api = CreateWorldTime();
+    Frames(3);
+    api->RetryGetDate();
+    Frames(3);
+    NetworkConsent::Reset();
+    EXPECT_TRUE(http->Requests().empty());
+    EXPECT_FALSE(api->IsFirstFetchPending()) << "the menu must show its network-error popup";
+    EXPECT_FALSE(Data::isFetchingOkay);
+    EXPECT_EQ(WorldTimeAPI::GetCurrentDateString(), "01/01/0001");
 }
 
 TEST_F(WorldTime, ResumingAfterMoreThanAnHourFetchesTheDateAgain) {
