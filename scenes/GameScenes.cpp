@@ -15,6 +15,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "game/flow/SceneIndex.h"
+#include "scenes/DailyScene.h"
 #include "scenes/HeadlessState.h"
 #include "scenes/LevelsScene.h"
 #include "scenes/MenuScene.h"
@@ -31,6 +32,7 @@ void GameScenes::Register() {
     engine::SceneManager::Register(game::SceneIndex::Menu, "menu", &MenuScene::Build);
     engine::SceneManager::Register(game::SceneIndex::Levels, "levels", &LevelsScene::Build);
     engine::SceneManager::Register(game::SceneIndex::Shop, "shop", &ShopScene::Build);
+    engine::SceneManager::Register(game::SceneIndex::Daily, "daily", &DailyScene::Build);
     HeadlessState::Install();
     engine::HeadlessHooks::screenshot = &engine::Screenshot::Capture;
     // Screens taller or wider than the canvas show the cream of the pictures around it.

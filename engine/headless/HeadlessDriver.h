@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ class GameObject;
 class HeadlessDriver {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    static constexpr double kDefaultNetWaitSeconds = 10;
 
     HeadlessDriver(std::ostream& out, std::ostream& err);
 
@@ -32,6 +34,10 @@ public:
 
     static nlohmann::json DumpObject(const GameObject& object);
 
+    // The device clock reads `localSeconds` now and runs on with the virtual clock.
+    static void SetDeviceTime(std::int64_t localSeconds);
+    static void UseRealDeviceClock();
+
 private:
     bool Fail(const std::string& message);
     bool Tap(const std::string& name);
@@ -39,6 +45,8 @@ private:
     bool Drag(const std::vector<std::string>& words);
     bool Wait(const std::string& seconds);
     bool PrefSet(const std::vector<std::string>& words, const std::string& line);
+    bool ClockSet(const std::vector<std::string>& words);
+    bool NetWait(const std::vector<std::string>& words);
     void Dump();
     void State();
     void Prefs();
