@@ -47,6 +47,14 @@ RunResult GameProcess::Run(const std::string& script, std::uint32_t seed) {
 
 RunResult GameProcess::Run(const std::string& script, std::uint32_t seed,
                            const std::string& screen) {
+    RunOptions options;
+    options.screen = screen;
+    return Run(script, seed, options);
+}
+
+RunResult GameProcess::Run(const std::string& script, std::uint32_t seed,
+                           const RunOptions& options) {
+    const std::string& screen = options.screen;
     static std::atomic<int> counter{0};
     const std::string id = std::to_string(counter++);
     const auto folder = WorkFolder();
@@ -55,7 +63,12 @@ RunResult GameProcess::Run(const std::string& script, std::uint32_t seed,
     const auto errPath = folder / ("err-" + id + ".txt");
     std::ofstream(scriptPath, std::ios::binary) << script;
 
-    const std::string command = Quote(TIRVANDEL_BINARY) + " --headless --prefs " +
+    std::string extra;
+    for (const std::string& argument : options.arguments) {
+        extra += " " + Quote(argument);
+    }
+    const std::string command = (options.environment.empty() ? "" : options.environment + " ") +
+                                Quote(TIRVANDEL_BINARY) + " --headless" + extra + " --prefs " +
                                 Quote(prefsPath) + " --seed " + std::to_string(seed) +
                                 (screen.empty() ? "" : " --screen " + screen) + " --script " +
                                 Quote(scriptPath) + " 2>" + Quote(errPath);

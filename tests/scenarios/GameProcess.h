@@ -16,11 +16,19 @@ struct RunResult {
     std::string err;                    // standard error
 };
 
+// What a run adds to the command line.
+struct RunOptions {
+    std::string screen;                  // "540x960@200"; empty: the driver's default
+    std::string environment;             // "NAME=value NAME=value" put before the command
+    std::vector<std::string> arguments;  // more options, each quoted as it is
+};
+
 class GameProcess {
 public:
     static RunResult Run(const std::string& script, std::uint32_t seed);
     // The same on a screen of its own ("540x960@200").
     static RunResult Run(const std::string& script, std::uint32_t seed, const std::string& screen);
+    static RunResult Run(const std::string& script, std::uint32_t seed, const RunOptions& options);
     // This test program's folder for scripts and screenshots, under the system's temporary
     // folder; whoever writes a file there removes it.
     static std::filesystem::path WorkFolder();

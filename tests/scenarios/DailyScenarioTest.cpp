@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "DailyServer.h"
+#include "GameProcess.h"
+#include "engine/core/Utf.h"
+#include "game/core/Fa.h"
+
+namespace scenario {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t kSeed = 20240520;
+constexpr const char* kDate = "2024-05-20";
+constexpr const char* kWord = "لبخند";
+// The device's own clock, far from the network's day: the daily mode must not use it.
+constexpr const char* kDeviceTime = "2031-01-02 03:04:05";
+
+std::string Shaped(const std::u16string& text) {
+    return engine::Utf::ToUtf8(game::Fa::faConvert(text));
+}
+
+// Runs the script against the server; every `state`, `dump` and `prefs` line comes back in
+// order.
+class DailyScenario : public ::testing::Test {
+protected:
+    void SetUp() override { server.SetWord(kDate, kWord); }
+
+    std::vector<json> Run(const std::string& script) {
+        RunOptions options;
+        options.environment = server.Environment();
+        options.arguments = {"--device-time", kDeviceTime};
+        RunResult run = GameProcess::Run(script, kSeed, options);
+        EXPECT_EQ(run.status, 0) << run.err << "\nscript:\n" << script;
+        return run.lines;
+    }
+
+    static json Shown(const json& dump, const std::string& name) {
+        const json object = Object(dump, name);
+        return object.is_null() ? json("no object " + name) : object["shown"];
+    }
+    static json Interactable(const json& dump, const std::string& name) {
+        const json object = Object(dump, name);
+        return object.is_null() ? json("no object " + name) : object["interactable"];
+    }
+
+    DailyServer server;
+};
+
+// The menu, once the network date is in, opens the daily mode; the word of the day arrives,
+// the start panel shows the night, the streak and the countdown, and a first-row win ends it.
+TEST_F(DailyScenario, FetchOkThenTheDailyIsPlayedAndWon) {
+    const std::vector<json> lines = Run(R"(load 1
+net-wait
+state
+dump
+tap dailyButton
+wait 2.1
+net-wait
+state
+dump
+tap dailyButton
+type )" + std::string(kWord) + R"(
+tap tryButton
+state
+prefs
+)");
+    ASSERT_EQ(lines.size(), 6u);
+    const json& menu = lines[0];
+    EXPECT_EQ(menu["scene"], 1);
+    EXPECT_EQ(menu["data"]["isFetchingOkay"], true);
+    EXPECT_EQ(menu["data"]["realTimeNow"], "2024-05-20 10:00:00");
+    EXPECT_EQ(Interactable(lines[1], "dailyButton"), true);
+    EXPECT_EQ(Shown(lines[1], "popupNetError"), false);
+    EXPECT_EQ(Shown(lines[1], "retryFetch"), false);
+
+    const json& start = lines[2];
+    ASSERT_EQ(start["scene"], 4);
+    EXPECT_EQ(start["mode"], "daily");
+    EXPECT_EQ(start["gameState"], "Menu");
+    EXPECT_EQ(start["data"]["isInDaily"], true);
+    EXPECT_EQ(start["secretWord"], kWord);
+    EXPECT_EQ(server.LastWordQuery(), "date=2024-05-20&packageName=com.qavr.tirvandel");
+    // Nine whole days since the 11th of May 2024: the tenth night.
+    EXPECT_EQ(start["daily"]["dayCount"], Shaped(u"شب10  "));
+    EXPECT_EQ(start["daily"]["dailyCount"], Shaped(u"0   روز"));
+    // A first run starts a 60-second countdown; it has run for about the 2 s of the scene.
+    EXPECT_GT(start["daily"]["timer"].get<double>(), 0);
+    EXPECT_LE(start["daily"]["timer"].get<double>(), 60);
+    EXPECT_FALSE(start["daily"]["timerText"].get<std::string>().empty());
+    const json& startDump = lines[3];
+    EXPECT_EQ(Shown(startDump, "loadingWordPopup"), false);
+    EXPECT_EQ(Shown(startDump, "errorPopup"), false);
+    EXPECT_EQ(Shown(startDump, "retryButton"), false);
+    EXPECT_EQ(Interactable(startDump, "dailyButton"), true);
+
+    const json& won = lines[4];
+    EXPECT_EQ(won["gameState"], "LevelComplete");
+    EXPECT_EQ(RowWord(won, 0), kWord);
+    EXPECT_EQ(won["dataManager"]["coins"], 100) << "a daily win pays no coins";
+    const json& prefs = lines[5]["prefs"];
+    EXPECT_EQ(prefs["LastDateAttempted"]["value"], "05/20/2024");
+    EXPECT_EQ(prefs["DailyCount"]["value"], 1);
+    EXPECT_EQ(prefs["IsDailyDone"]["value"], 1);
+}
+
+// Neither the network date nor the daily word comes at first: each screen offers its retry,
+// and the retry brings it.
+TEST_F(DailyScenario, FetchFailedThenRetryThenOk) {
+    server.time().failFirst = 1;
+    server.word().failFirst = 1;
+    const std::vector<json> lines = Run(R"(load 1
+net-wait
+wait 0.1
+state
+dump
+tap retryFetch
+net-wait
+wait 0.1
+state
+dump
+tap dailyButton
+wait 2.1
+net-wait
+state
+dump
+tap retryButton
+net-wait
+state
+dump
+)");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0]["data"]["isFetchingOkay"], false);
+    EXPECT_EQ(lines[0]["data"]["realTimeNow"], "0001-01-01 00:00:00");
+    EXPECT_EQ(Shown(lines[1], "popupNetError"), true);
+    EXPECT_EQ(Shown(lines[1], "retryFetch"), true);
+    EXPECT_EQ(Interactable(lines[1], "dailyButton"), false);
+
+    EXPECT_EQ(lines[2]["data"]["isFetchingOkay"], true);
+    EXPECT_EQ(lines[2]["data"]["realTimeNow"], "2024-05-20 10:00:00");
+    EXPECT_EQ(Shown(lines[3], "popupNetError"), false);
+    EXPECT_EQ(Shown(lines[3], "retryFetch"), false);
+    EXPECT_EQ(Interactable(lines[3], "dailyButton"), true);
+
+    ASSERT_EQ(lines[4]["scene"], 4);
+    EXPECT_EQ(lines[4]["secretWord"], "خطاطی");
+    EXPECT_EQ(Shown(lines[5], "errorPopup"), true);
+    EXPECT_EQ(Shown(lines[5], "retryButton"), true);
+    EXPECT_EQ(Shown(lines[5], "loadingWordPopup"), false);
+    EXPECT_EQ(Interactable(lines[5], "dailyButton"), false);
+
+    EXPECT_EQ(lines[6]["secretWord"], kWord);
+    EXPECT_EQ(Shown(lines[7], "errorPopup"), false);
+    EXPECT_EQ(Shown(lines[7], "retryButton"), false);
+    EXPECT_EQ(Interactable(lines[7], "dailyButton"), true);
+    EXPECT_EQ(server.word().requests, 2);
+}
+
+// A daily guess already made on this network date: the menu answers with its popup for two
+// seconds and stays.
+TEST_F(DailyScenario, AlreadyPlayedTodayShowsThePopup) {
+    const std::vector<json> lines = Run(R"(pref-set LastDateAttempted string 05/20/2024
+load 1
+net-wait
+tap dailyButton
+wait 0.5
+state
+dump
+wait 2
+state
+dump
+)");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0]["scene"], 1);
+    EXPECT_EQ(lines[0]["data"]["isInDaily"], false);
+    EXPECT_EQ(Shown(lines[1], "popupReceived"), true);
+    EXPECT_EQ(Shown(lines[1], "popupFetchError"), false);
+    EXPECT_EQ(Shown(lines[1], "cloudVivezB4Daily"), false);
+    EXPECT_EQ(lines[2]["scene"], 1);
+    EXPECT_EQ(Shown(lines[3], "popupReceived"), false);
+    EXPECT_EQ(server.word().requests, 0);
+}
+
+// A slow daily word: the loading popup is up while the reply is under way (virtual time runs on
+// without it), and goes once it is in.
+TEST_F(DailyScenario, ASlowReplyShowsTheLoadingPopup) {
+    server.word().delay = 1500ms;
+    const std::vector<json> lines = Run(R"(load 1
+net-wait
+tap dailyButton
+wait 2.1
+wait 0.5
+state
+dump
+net-wait
+state
+dump
+)");
+    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines[0]["scene"], 4);
+    EXPECT_EQ(lines[0]["secretWord"], "");
+    EXPECT_EQ(Shown(lines[1], "loadingWordPopup"), true);
+    EXPECT_EQ(Shown(lines[1], "errorPopup"), false);
+    EXPECT_EQ(lines[2]["secretWord"], kWord);
+    EXPECT_EQ(Shown(lines[3], "loadingWordPopup"), false);
+    EXPECT_EQ(Interactable(lines[3], "dailyButton"), true);
+}
+
+}  // namespace
+}  // namespace scenario
