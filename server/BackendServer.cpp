@@ -1,0 +1,106 @@
+#include "server/BackendServer.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+
+namespace server {
+
+namespace {
+
+void Send(httplib::Response& res, const Reply& reply) {
+    res.status = reply.status;
+    res.set_content(reply.body, reply.contentType.c_str());
+}
+
+// Request targets come from outside: keep them to printable ASCII in the log.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text.substr(0, 512)) {
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        }
+    }
+    return text.size() > 512 ? out + "..." : out;
+}
+
+}  // namespace
+
+BackendServer::BackendServer(const Replies& replies, std::optional<StaticFiles> webRoot)
+    : replies_(replies), webRoot_(std::move(webRoot)), http_(std::make_unique<httplib::Server>()) {
+    httplib::Server& http = *http_;
+    http.set_tcp_nodelay(true);
+    // Without SO_REUSEPORT (the library's default) a second server on a taken port fails to
+    // bind instead of sharing the port with the first.
+    http.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    http.set_payload_max_length(64 * 1024);
+
+    http.Get("/games/getDailyDataByPackageName",
+             [this](const httplib::Request& req, httplib::Response& res) {
+                 Send(res, replies_.DailyData(req.params));
+             });
+    http.Get("/games/getGameByPackageName",
+             [this](const httplib::Request& req, httplib::Response& res) {
+                 Send(res, replies_.Game(req.params));
+             });
+    http.Get("/api/ip", [this](const httplib::Request&, httplib::Response& res) {
+        Send(res, replies_.WorldTime());
+    });
+    http.Get("/sync.txt", [this](const httplib::Request&, httplib::Response& res) {
+        Send(res, replies_.SyncText());
+    });
+    http.Get("/remote-config", [this](const httplib::Request&, httplib::Response& res) {
+        Send(res, replies_.RemoteConfig());
+    });
+    // Registered last, so it only sees what no endpoint took.
+    http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        if (webRoot_) {
+            if (const auto file = webRoot_->Serve(req.path)) {
+                Send(res, *file);
+                return;
+            }
+        }
+        Send(res, Replies::Error(404, "no such endpoint"));
+    });
+
+    // Whatever the HTTP layer refused on its own (a request it could not read, another method).
+    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (res.body.empty()) {
+            const int status = res.status;
+            Send(res, Replies::Error(
+                          status, status == 404 ? "no such endpoint" : "request not understood"));
+        }
+    });
+    http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        std::fprintf(stderr, "%s \"%s %s\" %d %zu\n",
+                     req.remote_addr.empty() ? "-" : Printable(req.remote_addr).c_str(),
+                     Printable(req.method).c_str(), Printable(req.target).c_str(), res.status,
+                     res.body.size());
+    });
+}
+
+BackendServer::~BackendServer() = default;
+
+int BackendServer::Bind(const std::string& host, int port) {
+    if (port == 0) {
+        return http_->bind_to_any_port(host);
+    }
+    return http_->bind_to_port(host, port) ? port : -1;
+}
+
+bool BackendServer::Run() {
+    return http_->listen_after_bind();
+}
+
+void BackendServer::Stop() {
+    http_->stop();
+}
+
+}  // namespace server

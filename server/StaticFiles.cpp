@@ -1,0 +1,107 @@
+#include "server/StaticFiles.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace server {
+
+namespace {
+
+bool IsPlainSegment(std::string_view segment) {
+    if (segment.empty() || segment.size() > 255 || segment.front() == '.') {
+        return false;
+    }
+    for (char c : segment) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+StaticFiles::StaticFiles(std::filesystem::path root) {
+    std::error_code error;
+    root_ = std::filesystem::canonical(root, error);
+    if (error) {
+        root_.clear();
+    }
+}
+
+std::optional<std::filesystem::path> StaticFiles::Resolve(std::string_view urlPath) const {
+    if (root_.empty() || urlPath.empty() || urlPath.front() != '/' || urlPath.size() > 2048) {
+        return std::nullopt;
+    }
+    std::filesystem::path file = root_;
+    std::string_view rest = urlPath.substr(1);
+    while (true) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view segment = rest.substr(0, slash);
+        if (slash == std::string_view::npos && segment.empty()) {
+            file /= "index.html";
+            break;
+        }
+        if (!IsPlainSegment(segment)) {
+            return std::nullopt;
+        }
+        file /= std::string(segment);
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        rest = rest.substr(slash + 1);
+    }
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(file, error);
+    if (error || !std::filesystem::is_regular_file(real, error)) {
+        return std::nullopt;
+    }
+    const auto [rootEnd, unused] =
+        std::mismatch(root_.begin(), root_.end(), real.begin(), real.end());
+    if (rootEnd != root_.end()) {
+        return std::nullopt;  // a link that leads out of the folder
+    }
+    return real;
+}
+
+std::optional<Reply> StaticFiles::Serve(std::string_view urlPath) const {
+    const auto file = Resolve(urlPath);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return Reply{200, ContentType(*file),
+                 std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+}
+
+std::string StaticFiles::ContentType(const std::filesystem::path& file) {
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {".html", "text/html; charset=utf-8"},
+        {".js", "text/javascript; charset=utf-8"},
+        {".css", "text/css; charset=utf-8"},
+        {".json", "application/json; charset=utf-8"},
+        {".txt", "text/plain; charset=utf-8"},
+        {".wasm", "application/wasm"},
+        {".png", "image/png"},
+        {".svg", "image/svg+xml"},
+        {".ttf", "font/ttf"},
+        {".ogg", "audio/ogg"},
+        {".wav", "audio/wav"},
+    };
+    const std::string extension = file.extension().string();
+    for (const auto& [ext, type] : kTypes) {
+        if (extension == ext) {
+            return type;
+        }
+    }
+    return "application/octet-stream";
+}
+
+}  // namespace server
