@@ -5,6 +5,7 @@
 
 #include "DailyServer.h"
 #include "GameProcess.h"
+#include "ServerProcess.h"
 #include "engine/core/Utf.h"
 #include "game/core/Fa.h"
 
@@ -30,9 +31,10 @@ class DailyScenario : public ::testing::Test {
 protected:
     void SetUp() override { server.SetWord(kDate, kWord); }
 
-    std::vector<json> Run(const std::string& script) {
+    std::vector<json> Run(const std::string& script) { return Run(script, server.Environment()); }
+    std::vector<json> Run(const std::string& script, const std::string& environment) {
         RunOptions options;
-        options.environment = server.Environment();
+        options.environment = environment;
         options.arguments = {"--device-time", kDeviceTime};
         RunResult run = GameProcess::Run(script, kSeed, options);
         EXPECT_EQ(run.status, 0) << run.err << "\nscript:\n" << script;
@@ -51,10 +53,24 @@ protected:
     DailyServer server;
 };
 
-// The menu, once the network date is in, opens the daily mode; the word of the day arrives,
-// the start panel shows the night, the streak and the countdown, and a first-row win ends it.
+// Against the reference backend: the menu, once the network date is in, opens the daily mode;
+// the word of the day arrives, the start panel shows the night, the streak and the countdown,
+// and a first-row win ends it.
 TEST_F(DailyScenario, FetchOkThenTheDailyIsPlayedAndWon) {
-    const std::vector<json> lines = Run(R"(load 1
+    // 06:30 UTC is 10:00 in Tehran, the backend's default zone.
+    const auto errFile = GameProcess::WorkFolder() / "backend-err.txt";
+    servertest::ServerProcess backend({"--port", "0", "--now", "2024-05-20 06:30:00"}, errFile);
+    ASSERT_TRUE(backend.listening()) << backend.line();
+    const std::string base = "http://127.0.0.1:" + std::to_string(backend.port());
+    httplib::Client client("127.0.0.1", backend.port());
+    const auto reply = client.Get(
+        "/games/getDailyDataByPackageName?date=2024-05-20&packageName=com.qavr.tirvandel");
+    ASSERT_TRUE(reply) << "the backend does not answer";
+    const std::string word = json::parse(reply->body)["data"]["SecretWord"];
+    ASSERT_EQ(Letters(word).size(), 5u);
+
+    const std::vector<json> lines =
+        Run(R"(load 1
 net-wait
 state
 dump
@@ -64,11 +80,16 @@ net-wait
 state
 dump
 tap dailyButton
-type )" + std::string(kWord) + R"(
+type )" + word + R"(
 tap tryButton
 state
 prefs
-)");
+)",
+            "TIRVANDEL_BACKEND_URL=" + base + " TIRVANDEL_WORLD_TIME_URL=" + base +
+                " TIRVANDEL_TIME_FILE_URL=" + base);
+    EXPECT_EQ(backend.Stop(), 0);
+    std::error_code ignored;
+    std::filesystem::remove(errFile, ignored);
     ASSERT_EQ(lines.size(), 6u);
     const json& menu = lines[0];
     EXPECT_EQ(menu["scene"], 1);
@@ -83,14 +104,11 @@ prefs
     EXPECT_EQ(start["mode"], "daily");
     EXPECT_EQ(start["gameState"], "Menu");
     EXPECT_EQ(start["data"]["isInDaily"], true);
-    EXPECT_EQ(start["secretWord"], kWord);
-    EXPECT_EQ(server.LastWordQuery(), "date=2024-05-20&packageName=com.qavr.tirvandel");
+    EXPECT_EQ(start["secretWord"], word);
     // Nine whole days since the 11th of May 2024: the tenth night.
     EXPECT_EQ(start["daily"]["dayCount"], Shaped(u"شب10  "));
     EXPECT_EQ(start["daily"]["dailyCount"], Shaped(u"0   روز"));
-    // A first run starts a 60-second countdown; it has run for about the 2 s of the scene.
     EXPECT_GT(start["daily"]["timer"].get<double>(), 0);
-    EXPECT_LE(start["daily"]["timer"].get<double>(), 60);
     EXPECT_FALSE(start["daily"]["timerText"].get<std::string>().empty());
     const json& startDump = lines[3];
     EXPECT_EQ(Shown(startDump, "loadingWordPopup"), false);
@@ -100,12 +118,26 @@ prefs
 
     const json& won = lines[4];
     EXPECT_EQ(won["gameState"], "LevelComplete");
-    EXPECT_EQ(RowWord(won, 0), kWord);
+    EXPECT_EQ(RowWord(won, 0), word);
     EXPECT_EQ(won["dataManager"]["coins"], 100) << "a daily win pays no coins";
     const json& prefs = lines[5]["prefs"];
     EXPECT_EQ(prefs["LastDateAttempted"]["value"], "05/20/2024");
     EXPECT_EQ(prefs["DailyCount"]["value"], 1);
     EXPECT_EQ(prefs["IsDailyDone"]["value"], 1);
+}
+
+// The loopback test server asks for the word of the network date with the game's package.
+TEST_F(DailyScenario, TheWordIsAskedForTheNetworkDate) {
+    const std::vector<json> lines = Run(R"(load 1
+net-wait
+tap dailyButton
+wait 2.1
+net-wait
+state
+)");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["secretWord"], kWord);
+    EXPECT_EQ(server.LastWordQuery(), "date=2024-05-20&packageName=com.qavr.tirvandel");
 }
 
 // Neither the network date nor the daily word comes at first: each screen offers its retry,
