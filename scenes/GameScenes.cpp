@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/headless/HeadlessHooks.h"
+#include "engine/platform/KeyboardInput.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/UiRenderer.h"
@@ -35,6 +36,7 @@ void GameScenes::Register() {
     engine::SceneManager::Register(game::SceneIndex::Daily, "daily", &DailyScene::Build);
     HeadlessState::Install();
     engine::HeadlessHooks::screenshot = &engine::Screenshot::Capture;
+    engine::HeadlessHooks::pressKey = &engine::KeyboardInput::PressNamedKey;
     // Screens taller or wider than the canvas show the cream of the pictures around it.
     engine::UiRenderer::SetColors(kLetterbox, Palette::background);
 }

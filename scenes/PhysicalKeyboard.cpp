@@ -2,6 +2,7 @@
 
 #include "engine/platform/KeyboardBindings.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/KeyboardKey.h"
 
 namespace scenes {
@@ -11,9 +12,11 @@ void PhysicalKeyboard::Awake() {
     engine::KeyboardBindings::pressLetter = [self](char16_t letter) {
         return self && self->PressLetter(letter);
     };
-    engine::KeyboardBindings::submit = [self] { return self && PressShown(self->tryButton.get()); };
+    engine::KeyboardBindings::submit = [self] {
+        return self && PressReachable(self->tryButton.get());
+    };
     engine::KeyboardBindings::erase = [self] {
-        return self && PressShown(self->backspaceButton.get());
+        return self && PressReachable(self->backspaceButton.get());
     };
 }
 
@@ -28,15 +31,16 @@ bool PhysicalKeyboard::PressLetter(char16_t letter) {
     for (game::KeyboardKey* key : keyboard->GetComponentsInChildren<game::KeyboardKey>()) {
         if (key->letterText && !key->letterText->text().empty() &&
             key->letterText->text().front() == letter) {
-            return PressShown(key->GetComponent<engine::Button>());
+            return PressReachable(key->GetComponent<engine::Button>());
         }
     }
     return false;
 }
 
-bool PhysicalKeyboard::PressShown(engine::Button* button) {
+bool PhysicalKeyboard::PressReachable(engine::Button* button) {
+    // A key obeys whatever covers its button (a popup, a locked panel) exactly as a touch does.
     return button != nullptr && engine::CanvasGroup::IsShown(button->gameObject()) &&
-           button->Press();
+           engine::EventSystem::ReachesCentre(button->gameObject()) && button->Press();
 }
 
 }  // namespace scenes

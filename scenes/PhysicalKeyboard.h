@@ -8,8 +8,8 @@
 namespace scenes {
 
 // Lets a physical keyboard play the scene's on-screen keyboard: a letter presses its key, Enter
-// the try button, Backspace the backspace button, each only while it is shown and can be
-// pressed, exactly as a touch would.
+// the try button, Backspace the backspace button, each only while it is shown and a touch at its
+// centre would reach it (nothing covers it) and it can be pressed.
 class PhysicalKeyboard : public engine::Component {
 public:
     engine::Ref<engine::GameObject> keyboard;
@@ -17,7 +17,7 @@ public:
     engine::Ref<engine::Button> backspaceButton;
 
     bool PressLetter(char16_t letter);
-    static bool PressShown(engine::Button* button);
+    static bool PressReachable(engine::Button* button);
 
 protected:
     void Awake() override;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -60,12 +61,20 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// Stored strings and log lines may hold bytes that are not UTF-8 (a damaged store, a path);
+// print them with replacement characters rather than throw.
+std::string DumpLine(const nlohmann::json& line) {
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 nlohmann::json ColorJson(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-// A live object named `name` with a button: the first shown one, else the first at all.
+// A live object named `name` with a button: the first that a touch would reach, else the first
+// shown one, else the first at all.
 GameObject* FindButtonObject(const std::string& name, std::string& why) {
+    GameObject* shown = nullptr;
     GameObject* fallback = nullptr;
     bool anyNamed = false;
     for (const auto& object : World::Current().Objects()) {
@@ -77,11 +86,19 @@ GameObject* FindButtonObject(const std::string& name, std::string& why) {
             continue;
         }
         if (CanvasGroup::IsShown(*object)) {
-            return object.get();
+            if (EventSystem::ReachesCentre(*object)) {
+                return object.get();
+            }
+            if (!shown) {
+                shown = object.get();
+            }
         }
         if (!fallback) {
             fallback = object.get();
         }
+    }
+    if (shown) {
+        return shown;
     }
     if (!fallback) {
         why = anyNamed ? "object " + name + " has no button" : "no live object named " + name;
@@ -91,7 +108,10 @@ GameObject* FindButtonObject(const std::string& name, std::string& why) {
 
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+HeadlessDriver::HeadlessDriver(std::ostream& out, std::ostream& err)
+    : out_(out),
+      err_(err),
+      sceneLoaded_(SceneManager::sceneLoaded.Subscribe([this](int) { ++loadsSeen_; })) {}
 
 bool HeadlessDriver::Fail(const std::string& message) {
     err_ << "error: line " << lineNumber_ << ": " << command_ << ": " << message << std::endl;
@@ -100,14 +120,62 @@ bool HeadlessDriver::Fail(const std::string& message) {
 
 void HeadlessDriver::AdvanceFrames(long frames) {
     for (long i = 0; i < frames && !quit_; ++i) {
+        // Whatever was loaded before this frame starts in it; a load at its end waits for the next.
+        sceneAwaitingStart_ = false;
+        const int before = loadsSeen_;
         Engine::Tick(kFrameSeconds);
+        sceneAwaitingStart_ = loadsSeen_ != before;
     }
 }
 
+bool HeadlessDriver::FinishSceneLoad() {
+    // A load happens at the end of a frame and its scene starts in the next; a scene that loads
+    // another from its Start goes on the same way, within reason.
+    constexpr int kMaxFrames = 60;
+    for (int i = 0; i < kMaxFrames && !quit_; ++i) {
+        if (!SceneManager::HasPendingLoad() && !sceneAwaitingStart_) {
+            return true;
+        }
+        AdvanceFrames(1);
+    }
+    return quit_ ||
+           Fail("the scene was still loading after " + std::to_string(kMaxFrames) + " frames");
+}
+
 int HeadlessDriver::Run(std::istream& script) {
+    std::streambuf* in = script.rdbuf();
+    std::size_t total = 0;
     std::string raw;
-    while (!quit_ && std::getline(script, raw)) {
+    bool more = in != nullptr;
+    while (!quit_ && more) {
+        raw.clear();
         ++lineNumber_;
+        // Read by hand: a line or a script without end (a device, a runaway generator) must stop
+        // with an error, not fill the memory.
+        for (;;) {
+            const int c = in->sbumpc();
+            if (c == std::char_traits<char>::eof()) {
+                more = false;
+                break;
+            }
+            if (++total > kMaxScriptBytes) {
+                command_ = "script";
+                Fail("longer than " + std::to_string(kMaxScriptBytes) + " bytes");
+                return 1;
+            }
+            if (c == '\n') {
+                break;
+            }
+            if (raw.size() == kMaxLineBytes) {
+                command_ = "script";
+                Fail("line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+                return 1;
+            }
+            raw.push_back(static_cast<char>(c));
+        }
+        if (lineNumber_ == 1 && raw.starts_with(kByteOrderMark)) {
+            raw.erase(0, kByteOrderMark.size());
+        }
         const std::string line = StripComment(raw);
         if (SplitWords(line).empty()) {
             continue;
@@ -143,17 +211,25 @@ bool HeadlessDriver::Execute(const std::string& line) {
             return Fail("no scene with build index " + words[1]);
         }
         SceneManager::LoadScene(index);
-        AdvanceFrames(2);  // the load happens at the end of a frame; Start runs in the next
-        return true;
+        AdvanceFrames(1);
+        return FinishSceneLoad();
     }
     if (cmd == "tap") {
-        return needArgs(1) && Tap(words[1]);
+        return needArgs(1) && Tap(words[1]) && FinishSceneLoad();
     }
     if (cmd == "type") {
-        return needArgs(1) && Type(words[1]);
+        return needArgs(1) && Type(words[1]) && FinishSceneLoad();
+    }
+    if (cmd == "key") {
+        // Some key names have spaces ("Keypad Enter"): the name is the rest of the line.
+        if (words.size() < 2) {
+            return Fail("takes a key name");
+        }
+        const std::size_t from = line.find_first_not_of(" \t", line.find(cmd) + cmd.size());
+        return Key(line.substr(from)) && FinishSceneLoad();
     }
     if (cmd == "drag") {
-        return needArgs(4) && Drag(words);
+        return needArgs(4) && Drag(words) && FinishSceneLoad();
     }
     if (cmd == "wait") {
         return needArgs(1) && Wait(words[1]);
@@ -233,6 +309,24 @@ bool HeadlessDriver::Execute(const std::string& line) {
     return Fail("unknown command");
 }
 
+bool HeadlessDriver::Touch(GameObject& object, const std::string& shown) {
+    const EventSystem::Touch touch = EventSystem::TouchAt(EventSystem::ScreenCentre(object));
+    if (!touch.onScreen) {
+        return Fail(shown + " is off screen");
+    }
+    if (touch.clicked != &object) {
+        const GameObject* top = touch.clicked ? touch.clicked : touch.hit;
+        return Fail(top ? top->name + " is on top of " + shown
+                        : "nothing takes a touch at the centre of " + shown);
+    }
+    // A finger's tap: down and up at the same point, in one frame.
+    const Vec2 point = EventSystem::ScreenCentre(object);
+    EventSystem::PointerDown(point);
+    EventSystem::PointerUp(point);
+    AdvanceFrames(1);
+    return true;
+}
+
 bool HeadlessDriver::Tap(const std::string& name) {
     std::string why;
     GameObject* object = FindButtonObject(name, why);
@@ -242,12 +336,10 @@ bool HeadlessDriver::Tap(const std::string& name) {
     if (!CanvasGroup::IsShown(*object)) {
         return Fail(name + " is not shown");
     }
-    Button* button = object->GetComponent<Button>();
-    if (!button->Press()) {
+    if (!object->GetComponent<Button>()->IsInteractable()) {
         return Fail(name + " is not interactable");
     }
-    AdvanceFrames(1);
-    return true;
+    return Touch(*object, name);
 }
 
 bool HeadlessDriver::Type(const std::string& word) {
@@ -264,11 +356,25 @@ bool HeadlessDriver::Type(const std::string& word) {
         if (!button || !CanvasGroup::IsShown(*key)) {
             return Fail("the key for " + shown + " is not shown");
         }
-        if (!button->Press()) {
+        if (!button->IsInteractable()) {
             return Fail("the key for " + shown + " is not interactable");
         }
-        AdvanceFrames(1);
+        if (!Touch(*key, "the key for " + shown)) {
+            return false;
+        }
     }
+    return true;
+}
+
+bool HeadlessDriver::Key(const std::string& name) {
+    if (!HeadlessHooks::pressKey) {
+        return Fail("physical keys are not available in this build");
+    }
+    if (!HeadlessHooks::pressKey(name)) {
+        return Fail("no key named " + name);
+    }
+    // A key that nothing takes does nothing, as on a real keyboard.
+    AdvanceFrames(1);
     return true;
 }
 
@@ -422,7 +528,7 @@ void HeadlessDriver::Dump() {
             objects.push_back(DumpObject(*object));
         }
     }
-    out_ << nlohmann::json{{"objects", objects}}.dump() << std::endl;
+    out_ << DumpLine({{"objects", objects}}) << std::endl;
 }
 
 void HeadlessDriver::State() {
@@ -432,7 +538,7 @@ void HeadlessDriver::State() {
     if (HeadlessHooks::state) {
         HeadlessHooks::state(state);
     }
-    out_ << state.dump() << std::endl;
+    out_ << DumpLine(state) << std::endl;
 }
 
 void HeadlessDriver::Prefs() {
@@ -442,7 +548,7 @@ void HeadlessDriver::Prefs() {
         std::visit([&](const auto& v) { value = v; }, entry.value);
         prefs[entry.key] = {{"type", PrefTypeName(entry.Type())}, {"value", value}};
     }
-    out_ << nlohmann::json{{"prefs", prefs}}.dump() << std::endl;
+    out_ << DumpLine({{"prefs", prefs}}) << std::endl;
 }
 
 void HeadlessDriver::LogLines() {
@@ -450,7 +556,7 @@ void HeadlessDriver::LogLines() {
     for (const LogEntry& entry : Log::TakeCaptured()) {
         lines.push_back({{"level", LogLevelName(entry.level)}, {"text", entry.text}});
     }
-    out_ << nlohmann::json{{"log", lines}}.dump() << std::endl;
+    out_ << DumpLine({{"log", lines}}) << std::endl;
 }
 
 int HeadlessDriver::Main(const std::vector<std::string>& args) {
@@ -472,7 +578,13 @@ int HeadlessDriver::Main(const std::vector<std::string>& args) {
     std::ifstream file;
     std::istream* script = &std::cin;
     if (options->scriptPath) {
-        file.open(*options->scriptPath);
+        std::error_code ec;
+        if (std::filesystem::is_directory(*options->scriptPath, ec)) {
+            std::cerr << "tirvandel --headless: the script " << *options->scriptPath
+                      << " is a directory" << std::endl;
+            return 2;
+        }
+        file.open(*options->scriptPath, std::ios::binary);
         if (!file) {
             std::cerr << "tirvandel --headless: cannot read script " << *options->scriptPath
                       << std::endl;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -18,6 +22,9 @@ class HeadlessDriver {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
     static constexpr double kDefaultNetWaitSeconds = 10;
+    static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+    static constexpr std::size_t kMaxScriptBytes = 64 * 1024 * 1024;
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
     HeadlessDriver(std::ostream& out, std::ostream& err);
 
@@ -40,7 +47,13 @@ public:
 
 private:
     bool Fail(const std::string& message);
+    // Touches the centre of the object's rectangle through the event system; fails, naming what
+    // is on top, when the touch would reach something else.
+    bool Touch(GameObject& object, const std::string& shown);
     bool Tap(const std::string& name);
+    bool Key(const std::string& name);
+    // Runs frames while a requested scene load has not yet reached its scene's Start.
+    bool FinishSceneLoad();
     bool Type(const std::string& word);
     bool Drag(const std::vector<std::string>& words);
     bool Wait(const std::string& seconds);
@@ -57,6 +70,9 @@ private:
     int lineNumber_ = 0;
     std::string command_;
     bool quit_ = false;
+    int loadsSeen_ = 0;
+    bool sceneAwaitingStart_ = false;
+    ScopedConnection sceneLoaded_;
 };
 
 }  // namespace engine

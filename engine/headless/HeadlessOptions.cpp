@@ -1,6 +1,7 @@
 #include "engine/headless/HeadlessOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
@@ -27,7 +28,7 @@ bool ParseScreen(const std::string& text, HeadlessOptions& options) {
         !ParseNumber(text.substr(at + 1), dpi)) {
         return false;
     }
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || dpi <= 0) {
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || !std::isfinite(dpi) || dpi <= 0) {
         return false;
     }
     options.screenWidth = w;

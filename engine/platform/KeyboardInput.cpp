@@ -1,5 +1,9 @@
 #include "engine/platform/KeyboardInput.h"
 
+#include <SDL_keyboard.h>
+
+#include <cctype>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Utf.h"
@@ -50,6 +54,45 @@ bool KeyboardInput::HandleEvent(const SDL_Event& event) {
         return taken;
     }
     return false;
+}
+
+std::optional<bool> KeyboardInput::PressNamedKey(const std::string& name) {
+    constexpr std::string_view kShift = "shift+";
+    std::string keyName = name;
+    bool shift = false;
+    if (keyName.size() > kShift.size() &&
+        SDL_strncasecmp(keyName.c_str(), kShift.data(), kShift.size()) == 0) {
+        shift = true;
+        keyName.erase(0, kShift.size());
+    }
+    // Both look-ups read SDL's own tables and need no initialised video.
+    const SDL_Scancode scancode = SDL_GetScancodeFromName(keyName.c_str());
+    const SDL_Keycode keycode = SDL_GetKeyFromName(keyName.c_str());
+    if (scancode == SDL_SCANCODE_UNKNOWN || keycode == SDLK_UNKNOWN) {
+        return std::nullopt;
+    }
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.state = SDL_PRESSED;
+    down.key.keysym.scancode = scancode;
+    down.key.keysym.sym = keycode;
+    down.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
+    KeyboardInput input;
+    if (input.HandleEvent(down)) {
+        return true;
+    }
+    // The text a US layout types for a printable key.
+    if (keycode <= u' ' || keycode >= 0x7F) {
+        return false;
+    }
+    char typed = static_cast<char>(keycode);
+    if (shift) {
+        typed = static_cast<char>(std::toupper(static_cast<unsigned char>(typed)));
+    }
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = typed;
+    return input.HandleEvent(text);
 }
 
 bool KeyboardInput::HandleText(const char* utf8) {

@@ -2,6 +2,9 @@
 
 #include <SDL_events.h>
 
+#include <optional>
+#include <string>
+
 namespace engine {
 
 // Turns SDL key and text events into KeyboardBindings calls. The system layout decides how a
@@ -12,6 +15,11 @@ class KeyboardInput {
 public:
     // True when the event was a key or text event the bindings took.
     bool HandleEvent(const SDL_Event& event);
+
+    // Plays one physical key by its SDL key name ("Return", "BackSpace", "q", "Shift+h") as the
+    // window gets it from a Latin layout: the key press, then the text the key types. Returns
+    // nullopt for a name that is no key, else whether the bindings took it.
+    static std::optional<bool> PressNamedKey(const std::string& name);
 
 private:
     bool HandleText(const char* utf8);

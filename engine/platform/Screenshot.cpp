@@ -3,12 +3,59 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fstream>
+#include <vector>
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/UiRenderer.h"
 
 namespace engine {
+
+namespace {
+
+// SDL's file streams drop the error of the final flush (a full disk, say), so the picture is
+// encoded into memory and written here, where every error shows.
+size_t SDLCALL AppendBytes(SDL_RWops* context, const void* data, size_t size, size_t count) {
+    auto* bytes = static_cast<std::vector<char>*>(context->hidden.unknown.data1);
+    const char* from = static_cast<const char*>(data);
+    bytes->insert(bytes->end(), from, from + size * count);
+    return count;
+}
+
+bool SavePng(SDL_Surface* surface, const std::string& path) {
+    std::vector<char> bytes;
+    SDL_RWops* sink = SDL_AllocRW();
+    if (!sink) {
+        Log::Error(std::string("Screenshot: no stream: ") + SDL_GetError());
+        return false;
+    }
+    sink->type = SDL_RWOPS_UNKNOWN;
+    sink->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    sink->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    sink->write = &AppendBytes;
+    sink->close = [](SDL_RWops* context) {
+        SDL_FreeRW(context);
+        return 0;
+    };
+    sink->hidden.unknown.data1 = &bytes;
+    if (IMG_SavePNG_RW(surface, sink, 1) != 0) {
+        Log::Error("Screenshot: cannot encode " + path + ": " + IMG_GetError());
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        Log::Error("Screenshot: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool Screenshot::Capture(const std::string& path) {
     const int width = Application::ScreenWidth();
@@ -31,10 +78,7 @@ bool Screenshot::Capture(const std::string& path) {
             ui.Draw(World::Current());
         }
         SDL_RenderPresent(renderer);
-        saved = IMG_SavePNG(surface, path.c_str()) == 0;
-        if (!saved) {
-            Log::Error("Screenshot: cannot write " + path + ": " + IMG_GetError());
-        }
+        saved = SavePng(surface, path);
         SDL_DestroyRenderer(renderer);
     } else {
         Log::Error(std::string("Screenshot: no software renderer: ") + SDL_GetError());

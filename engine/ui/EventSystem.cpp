@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -61,6 +63,33 @@ GameObject* EventSystem::HitTest(const World& world, Vec2 canvasPoint) {
         Visit(root, canvasPoint, hit);
     }
     return hit;
+}
+
+EventSystem::Touch EventSystem::TouchAt(Vec2 screenPosition) {
+    Touch touch;
+    touch.onScreen = screenPosition.x >= 0 && screenPosition.y >= 0 &&
+                     screenPosition.x <= static_cast<float>(Application::ScreenWidth()) &&
+                     screenPosition.y <= static_cast<float>(Application::ScreenHeight());
+    if (!touch.onScreen) {
+        return touch;
+    }
+    touch.hit = HitTest(World::Current(), CanvasScaler::ScreenToCanvas(screenPosition));
+    if (touch.hit) {
+        FindHandler<IPointerClickHandler>(touch.hit, &touch.clicked);
+    }
+    return touch;
+}
+
+Vec2 EventSystem::ScreenCentre(const GameObject& object) {
+    const RectTransform& transform = object.transform();
+    const Rect r = transform.rect();
+    const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    return CanvasScaler::CanvasToScreen(transform.LocalToCanvas().Apply(centre));
+}
+
+bool EventSystem::ReachesCentre(const GameObject& object) {
+    const Touch touch = TouchAt(ScreenCentre(object));
+    return touch.clicked == &object;
 }
 
 void EventSystem::PointerDown(Vec2 screenPosition) {

@@ -27,6 +27,20 @@ public:
     // The topmost raycast target under a canvas point, or null.
     static GameObject* HitTest(const World& world, Vec2 canvasPoint);
 
+    // What a touch at a screen point would reach: the object hit and the object whose click
+    // handler would take the click (either may be null). Off the screen a touch reaches nothing.
+    struct Touch {
+        bool onScreen = false;
+        GameObject* hit = nullptr;
+        GameObject* clicked = nullptr;
+    };
+    static Touch TouchAt(Vec2 screenPosition);
+    // The centre of the object's rectangle on the screen.
+    static Vec2 ScreenCentre(const GameObject& object);
+    // True when a touch at the centre of the object's rectangle would click a handler on it. Keys
+    // and automation use this to obey whatever covers the object, as a finger would.
+    static bool ReachesCentre(const GameObject& object);
+
 private:
     static inline bool pressed_ = false;
     static inline bool dragging_ = false;

@@ -54,14 +54,27 @@ RunResult GameProcess::Run(const std::string& script, std::uint32_t seed,
 
 RunResult GameProcess::Run(const std::string& script, std::uint32_t seed,
                            const RunOptions& options) {
+    static std::atomic<int> counter{0};
+    const auto scriptPath = WorkFolder() / ("script-" + std::to_string(counter++) + ".txt");
+    std::ofstream(scriptPath, std::ios::binary) << script;
+    RunResult result = Launch(scriptPath, seed, options);
+    std::error_code ignored;
+    std::filesystem::remove(scriptPath, ignored);
+    return result;
+}
+
+RunResult GameProcess::RunScriptAt(const std::filesystem::path& script, std::uint32_t seed) {
+    return Launch(script, seed, RunOptions{});
+}
+
+RunResult GameProcess::Launch(const std::filesystem::path& scriptPath, std::uint32_t seed,
+                              const RunOptions& options) {
     const std::string& screen = options.screen;
     static std::atomic<int> counter{0};
     const std::string id = std::to_string(counter++);
     const auto folder = WorkFolder();
-    const auto scriptPath = folder / ("script-" + id + ".txt");
-    const auto prefsPath = folder / ("prefs-" + id + ".sqlite3");
-    const auto errPath = folder / ("err-" + id + ".txt");
-    std::ofstream(scriptPath, std::ios::binary) << script;
+    const auto prefsPath = folder / ("run-" + id + ".sqlite3");
+    const auto errPath = folder / ("run-" + id + "-err.txt");
 
     std::string extra;
     for (const std::string& argument : options.arguments) {
@@ -98,7 +111,7 @@ RunResult GameProcess::Run(const std::string& script, std::uint32_t seed,
         }
     }
     std::error_code ignored;
-    for (const auto& path : {scriptPath, errPath, prefsPath}) {
+    for (const auto& path : {errPath, prefsPath}) {
         std::filesystem::remove(path, ignored);
     }
     for (const char* suffix : {"-wal", "-shm"}) {

@@ -29,9 +29,15 @@ public:
     // The same on a screen of its own ("540x960@200").
     static RunResult Run(const std::string& script, std::uint32_t seed, const std::string& screen);
     static RunResult Run(const std::string& script, std::uint32_t seed, const RunOptions& options);
+    // The same with a script that is already somewhere (a device, a folder).
+    static RunResult RunScriptAt(const std::filesystem::path& script, std::uint32_t seed);
     // This test program's folder for scripts and screenshots, under the system's temporary
     // folder; whoever writes a file there removes it.
     static std::filesystem::path WorkFolder();
+
+private:
+    static RunResult Launch(const std::filesystem::path& script, std::uint32_t seed,
+                            const RunOptions& options);
 };
 
 // A scenario that grows step by step. Each query replays the whole script so far on a fresh

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "GameProcess.h"
@@ -260,6 +262,65 @@ TEST(LevelsScenario, LevelsInOrderWithFreeLettersGreyedKeysALossAndARejectedWord
     ExpectWinningRow(state, 0, level2);
 }
 
+// The record mode on a fresh puzzle: no free letters on the board.
+const std::string kToRecord = "pref-set level int 32\nload 1\ntap vozararBtn\n";
+
+TEST(PhysicalKeyScenario, KeysTypeByTheirLatinPlaceEraseAndSubmit) {
+    Scenario game(kSeed);
+    game.Add(kToRecord + "key q\nkey Shift+h\nkey ;\nkey BackSpace");
+    json state = game.State();
+    ASSERT_EQ(state["mode"], "record");
+    EXPECT_EQ(RowWord(state, 0), "ضآ");
+
+    // A wrong word submitted by Enter moves to the next row; the secret by Enter wins.
+    const std::string secret = state["secretWord"];
+    game.Add("key BackSpace\nkey BackSpace\ntype " + WrongWords(secret, 1)[0] + "\nkey Return");
+    state = game.State();
+    EXPECT_EQ(state["currentWordContainerIndex"], 1);
+    game.Add("type " + secret + "\nkey Return");
+    EXPECT_EQ(game.State()["gameState"], "LevelComplete");
+}
+
+TEST(PhysicalKeyScenario, KeysDoNothingUnderAPopup) {
+    Scenario game(kSeed);
+    game.Add("tap GoToLevels\nwait 2.1\ntap levelButtons[0]");
+    json state = game.State();
+    ASSERT_EQ(state["mode"], "levels");
+    const std::string secret = state["secretWord"];
+    // The first letter hint explains itself in a popup over the board and the keyboard.
+    game.Add("type " + secret + "\ntap LetterHint\nkey Return\nkey BackSpace\nkey q");
+    state = game.State();
+    EXPECT_EQ(state["gameState"], "Game");
+    EXPECT_EQ(state["currentWordContainerIndex"], 0);
+    EXPECT_EQ(RowWord(state, 0), secret);
+    EXPECT_EQ(Object(game.Dump(), "popupLetter")["shown"], true);
+
+    // Closed, the popup gives the keys back.
+    game.Add("tap HintPopupClose\nkey Return");
+    EXPECT_EQ(game.State()["gameState"], "LevelComplete");
+}
+
+TEST(LevelsScenario, ATapReachesOnlyTheLevelsOfTheShownPage) {
+    const std::string toLevels = "pref-set level int 143\nload 1\ntap GoToLevels\nwait 2.1\n";
+    const RunResult early = GameProcess::Run(toLevels + "tap levelButtons[143]\nstate\n", kSeed);
+    EXPECT_EQ(early.status, 1);
+    EXPECT_NE(early.err.find("error: line 5: tap: levelButtons[143] is off screen"),
+              std::string::npos)
+        << early.err;
+    EXPECT_EQ(early.lines.size(), 0u);
+
+    // On its own page the level opens.
+    Scenario game(kSeed);
+    game.Add(toLevels);
+    for (int page = 1; page < 9; ++page) {
+        game.Add("tap Next\nwait 0.6");
+    }
+    game.Add("tap levelButtons[143]");
+    const json state = game.State();
+    EXPECT_EQ(state["gameState"], "Game");
+    EXPECT_EQ(state["dataManager"]["level"], 143);
+}
+
 TEST(HeadlessScenario, AFailingCommandStopsTheRunWithStatusOneAndSaysWhy) {
     struct Case {
         const char* command;
@@ -279,6 +340,47 @@ TEST(HeadlessScenario, AFailingCommandStopsTheRunWithStatusOneAndSaysWhy) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.command << ": " << run.err;
         EXPECT_EQ(run.lines.size(), 1u) << c.command << ": nothing after the failing line runs";
     }
+}
+
+// The driver's own input: what cannot be a script, a screen or a picture stops the run and says
+// why, and nothing after it runs.
+TEST(HeadlessScenario, InputTheDriverCannotUseFailsWithAClearError) {
+    const auto folder = GameProcess::WorkFolder() / "a-folder";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* what;
+        std::function<RunResult()> run;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a script without end", [] { return GameProcess::RunScriptAt("/dev/zero", kSeed); }, 1,
+         "error: line 1: script: line longer than 65536 bytes"},
+        {"a folder for a script", [&] { return GameProcess::RunScriptAt(folder, kSeed); }, 2,
+         "is a directory"},
+        {"a density that is no number",
+         [] { return GameProcess::Run("state\n", kSeed, "1080x2400@nan"); }, 2,
+         "--screen takes WxH@DPI"},
+        {"an endless density", [] { return GameProcess::Run("state\n", kSeed, "1080x2400@inf"); },
+         2, "--screen takes WxH@DPI"},
+        {"a screenshot that cannot be written",
+         [] { return GameProcess::Run("screenshot /dev/full\nstate\n", kSeed); }, 1,
+         "error: line 1: screenshot: could not write /dev/full"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = c.run();
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_TRUE(run.lines.empty()) << c.what;
+    }
+    std::filesystem::remove(folder);
+}
+
+TEST(HeadlessScenario, AScriptMayOpenWithAByteOrderMark) {
+    const RunResult run = GameProcess::Run("\xEF\xBB\xBFstate\n", kSeed);
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_EQ(run.lines[0]["scene"], 1);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/core/Data.h"
 #include "game/flow/LevelTable.h"
@@ -102,20 +103,27 @@ protected:
         engine::SceneManager::LoadSceneNow(scene);
         Frames(2);
     }
-    // Presses the shown, pressable button of the live object named `name`, as a tap would.
+    // Touches the centre of the live button named `name` through the event system, as a finger
+    // would; the touch must reach it.
     static void Tap(const std::string& name) {
         engine::World& world = engine::World::Current();
         for (const auto& object : world.Objects()) {
             if (object->name == name && !object->IsDestroyPending() &&
-                engine::CanvasGroup::IsShown(*object)) {
-                if (auto* button = object->GetComponent<engine::Button>()) {
-                    ASSERT_TRUE(button->Press()) << name << " cannot be pressed";
-                    Frames(1);
-                    return;
-                }
+                engine::CanvasGroup::IsShown(*object) && object->GetComponent<engine::Button>() &&
+                engine::EventSystem::ReachesCentre(*object)) {
+                ASSERT_TRUE(object->GetComponent<engine::Button>()->IsInteractable())
+                    << name << " cannot be pressed";
+                Touch(*object);
+                return;
             }
         }
-        FAIL() << "no shown button " << name;
+        FAIL() << "no button " << name << " that a touch would reach";
+    }
+    static void Touch(const engine::GameObject& object) {
+        const engine::Vec2 centre = engine::EventSystem::ScreenCentre(object);
+        engine::EventSystem::PointerDown(centre);
+        engine::EventSystem::PointerUp(centre);
+        Frames(1);
     }
     // Presses the on-screen keys of `letters`, a frame after each.
     static void Type(std::u16string_view letters) {
@@ -126,12 +134,16 @@ protected:
                 if (object->name == "letterText" && label &&
                     label->text() == std::u16string(1, letter) &&
                     engine::CanvasGroup::IsShown(*object)) {
-                    pressed = object->parent()->GetComponent<engine::Button>()->Press();
+                    engine::GameObject& key = *object->parent();
+                    pressed = engine::EventSystem::ReachesCentre(key) &&
+                              key.GetComponent<engine::Button>()->IsInteractable();
+                    if (pressed) {
+                        Touch(key);
+                    }
                     break;
                 }
             }
             ASSERT_TRUE(pressed);
-            Frames(1);
         }
     }
     static void Guess(std::u16string_view word) {

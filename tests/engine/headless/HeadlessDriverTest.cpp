@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -11,11 +15,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Utf.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessHooks.h"
 #include "engine/headless/HeadlessOptions.h"
 #include "engine/net/FakeHttpBackend.h"
 #include "engine/net/Http.h"
+#include "engine/platform/KeyboardBindings.h"
+#include "engine/platform/KeyboardInput.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -56,13 +63,21 @@ protected:
         HeadlessHooks::state = nullptr;
         Http::SetBackend(nullptr);
         HeadlessDriver::UseRealDeviceClock();
+        HeadlessHooks::pressKey = nullptr;
+        KeyboardBindings::Clear();
         Engine::Reset();
     }
 
     int Run(const std::string& script) {
         std::istringstream in(script);
+        return Run(in);
+    }
+    int Run(std::istream& in) {
         HeadlessDriver driver(out, err);
         return driver.Run(in);
+    }
+    std::u16string Count() const {
+        return World::Current().FindObject("countLabel")->GetComponent<Text>()->text();
     }
     std::vector<nlohmann::json> Lines() const {
         std::vector<nlohmann::json> lines;
@@ -237,6 +252,226 @@ TEST_F(HeadlessDriverTest, NetWaitFailsWhenAReplyDoesNotComeInTime) {
     EXPECT_EQ(Http::InFlight(), 0);
 }
 
+// A panel drawn over the counter's button, and a second button of the same name: the driver
+// must touch what a finger would.
+TEST_F(HeadlessDriverTest, TapTouchesTheCentreAndFailsNamingWhatWouldTakeTheTouch) {
+    auto cover = [](bool blocks) {
+        GameObject* panel = World::Current().CreateObject("coverPanel");
+        panel->transform().Place({0.5f, 0.5f}, {0, 0}, {400, 400});
+        panel->AddComponent<Image>();
+        panel->AddComponent<CanvasGroup>()->SetBlocksRaycasts(blocks);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int status;
+        const char* message;  // on failure
+        std::u16string count;
+    };
+    const Case cases[] = {
+        {"a free button", [] {}, 0, "", u"1"},
+        {"under a panel", [&] { cover(true); }, 1, "coverPanel is on top of incrementButton", u"0"},
+        {"under a panel that lets touches through", [&] { cover(false); }, 0, "", u"1"},
+        {"off the screen",
+         [] {
+             World::Current()
+                 .FindObject("incrementButton")
+                 ->transform()
+                 .SetAnchoredPosition({5000, 0});
+         },
+         1, "incrementButton is off screen", u"0"},
+        {"under a bare raycast target of no button",
+         [] {
+             GameObject* shade = World::Current().CreateObject("shade");
+             shade->transform().Stretch();
+             shade->AddComponent<Image>();
+         },
+         1, "shade is on top of incrementButton", u"0"},
+    };
+    for (const Case& c : cases) {
+        SceneManager::LoadSceneNow(60);
+        c.arrange();
+        err.str("");
+        EXPECT_EQ(Run("tap incrementButton\n"), c.status) << c.what << ": " << err.str();
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.what << ": " << err.str();
+        EXPECT_EQ(Count(), c.count) << c.what;
+    }
+}
+
+TEST_F(HeadlessDriverTest, TapPrefersTheTwinThatATouchWouldReach) {
+    // Two live buttons named alike: the first created sits under a panel, the second is free.
+    int pressed[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        GameObject* twin = World::Current().CreateObject("twinButton");
+        twin->transform().Place({0.5f, 0.5f}, {i == 0 ? -300.f : 300.f, 500}, {100, 100});
+        twin->AddComponent<Image>();
+        twin->AddComponent<Button>()->AddListener([&pressed, i] { ++pressed[i]; });
+        if (i == 0) {
+            GameObject* panel = World::Current().CreateObject("coverPanel");
+            panel->transform().Place({0.5f, 0.5f}, {-300, 500}, {300, 300});
+            panel->AddComponent<Image>();
+        }
+    }
+    ASSERT_EQ(Run("tap twinButton\n"), 0) << err.str();
+    EXPECT_EQ(pressed[0], 0);
+    EXPECT_EQ(pressed[1], 1);
+}
+
+TEST_F(HeadlessDriverTest, KeyPlaysAPhysicalKeyByItsNameThroughTheKeyboardBindings) {
+    HeadlessHooks::pressKey = &KeyboardInput::PressNamedKey;
+    std::u16string typed;
+    int submits = 0;
+    int erases = 0;
+    KeyboardBindings::pressLetter = [&](char16_t letter) {
+        typed += letter;
+        return true;
+    };
+    KeyboardBindings::submit = [&] { return ++submits, true; };
+    KeyboardBindings::erase = [&] { return ++erases, true; };
+    struct Case {
+        const char* key;
+        std::u16string typed;
+        int submits;
+        int erases;
+    };
+    // Letters by their place on a Latin keyboard, as the window maps them.
+    const Case cases[] = {
+        {"q", u"ض", 0, 0},     {"Q", u"ض", 0, 0},           {"[", u"ج", 0, 0},
+        {";", u"ک", 0, 0},     {"Shift+h", u"آ", 0, 0},     {"shift+c", u"ژ", 0, 0},
+        {"Return", u"", 1, 0}, {"Keypad Enter", u"", 1, 0}, {"BackSpace", u"", 0, 1},
+        {"1", u"", 0, 0},      {"Space", u"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        typed.clear();
+        submits = erases = 0;
+        EXPECT_EQ(Run(std::string("key ") + c.key + "\n"), 0) << c.key << ": " << err.str();
+        EXPECT_EQ(Utf::ToUtf8(typed), Utf::ToUtf8(c.typed)) << c.key;
+        EXPECT_EQ(submits, c.submits) << c.key;
+        EXPECT_EQ(erases, c.erases) << c.key;
+    }
+    EXPECT_EQ(Run("key Enterr\n"), 1);
+    EXPECT_NE(err.str().find("key: no key named Enterr"), std::string::npos) << err.str();
+}
+
+// Streams that never end: nothing but zero bytes, or endless blank lines.
+class EndlessStream : public std::streambuf {
+public:
+    explicit EndlessStream(std::string pattern) : pattern_(std::move(pattern)) {}
+
+protected:
+    int_type underflow() override {
+        setg(pattern_.data(), pattern_.data(), pattern_.data() + pattern_.size());
+        return traits_type::to_int_type(pattern_[0]);
+    }
+
+private:
+    std::string pattern_;
+};
+
+TEST_F(HeadlessDriverTest, AScriptWithoutEndStopsWithAClearError) {
+    struct Case {
+        const char* what;
+        std::string pattern;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"zero bytes", std::string(4096, '\0'), "line 1: script: line longer than 65536 bytes"},
+        {"blank lines", std::string(60000, ' ') + "\n", "script: longer than 67108864 bytes"},
+    };
+    for (const Case& c : cases) {
+        err.str("");
+        EndlessStream endless(c.pattern);
+        std::istream in(&endless);
+        EXPECT_EQ(Run(in), 1) << c.what;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.what << ": " << err.str();
+    }
+    // A line just under the limit is still a line.
+    err.str("");
+    EXPECT_EQ(Run(std::string(HeadlessDriver::kMaxLineBytes, ' ') + "\nstate\n"), 0) << err.str();
+}
+
+TEST_F(HeadlessDriverTest, AByteOrderMarkOpensTheScriptUnseen) {
+    ASSERT_EQ(Run("\xEF\xBB\xBFstate\n"), 0) << err.str();
+    ASSERT_EQ(Lines().size(), 1u);
+    // Only at the start: elsewhere the mark is part of the command.
+    EXPECT_EQ(Run("state\n\xEF\xBB\xBFstate\n"), 1);
+    EXPECT_NE(err.str().find("unknown command"), std::string::npos) << err.str();
+}
+
+TEST_F(HeadlessDriverTest, PrefsAndLogPrintTextThatIsNotUtf8WithReplacementCharacters) {
+    PlayerPrefs::SetString("name",
+                           "a\xFF"
+                           "b");
+    Log::Warning("cannot open \xC3(.png");
+    ASSERT_EQ(Run("prefs\nlog\n"), 0) << err.str();
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["prefs"]["name"]["value"], "a\uFFFDb");
+    ASSERT_EQ(lines[1]["log"].size(), 1u);
+    EXPECT_EQ(lines[1]["log"][0]["text"], "cannot open \uFFFD(.png");
+}
+
+// Marks its label when it starts.
+struct StartMark : Component {
+    void Start() override { gameObject().GetComponent<Text>()->SetText(u"started"); }
+};
+
+TEST_F(HeadlessDriverTest, ASceneLoadedByTapOrLoadHasStartedBeforeTheNextCommand) {
+    SceneManager::Register(61, "marked", [](World& world) {
+        GameObject* label = world.CreateObject("startLabel");
+        label->AddComponent<Text>();
+        label->AddComponent<StartMark>();
+    });
+    // A scene whose Start goes straight on to the marked one.
+    struct GoOn : Component {
+        void Start() override { SceneManager::LoadScene(61); }
+    };
+    SceneManager::Register(62, "relay",
+                           [](World& world) { world.CreateObject("relay")->AddComponent<GoOn>(); });
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"tap",
+         [] {
+             World::Current()
+                 .FindObject("incrementButton")
+                 ->GetComponent<Button>()
+                 ->AddListener([] { SceneManager::LoadScene(61); });
+         },
+         "tap incrementButton\ndump\n"},
+        {"load", [] {}, "load 61\ndump\n"},
+        {"load of a scene that loads another", [] {}, "load 62\ndump\n"},
+    };
+    for (const Case& c : cases) {
+        SceneManager::LoadSceneNow(60);
+        c.arrange();
+        out.str("");
+        ASSERT_EQ(Run(c.script), 0) << c.what << ": " << err.str();
+        const auto lines = Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(lines[0]["objects"].size(), 1u) << c.what << ": " << lines[0].dump();
+        EXPECT_EQ(lines[0]["objects"][0]["text"], "started") << c.what;
+    }
+}
+
+TEST_F(HeadlessDriverTest, MainRefusesAScriptThatIsADirectory) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("tirvandel-headless-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "script");
+    testing::internal::CaptureStderr();
+    const int status =
+        HeadlessDriver::Main({"--headless", "--prefs", (folder / "prefs.sqlite3").string(),
+                              "--script", (folder / "script").string()});
+    const std::string said = testing::internal::GetCapturedStderr();
+    PlayerPrefs::SetBackend(nullptr);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(said.find("is a directory"), std::string::npos) << said;
+}
+
 TEST(HeadlessOptions, ParsesEveryOptionAndRejectsBadValues) {
     std::string error;
     auto options = HeadlessOptions::Parse(
@@ -257,6 +492,9 @@ TEST(HeadlessOptions, ParsesEveryOptionAndRejectsBadValues) {
          std::vector<std::vector<std::string>>{{"--seed", "x"},
                                                {"--screen", "720x1280"},
                                                {"--screen", "0x5@1"},
+                                               {"--screen", "720x1280@nan"},
+                                               {"--screen", "720x1280@inf"},
+                                               {"--screen", "720x1280@-inf"},
                                                {"--prefs"},
                                                {"--device-time", "2024-05-11"},
                                                {"--device-time", "2024-13-01 00:00:00"},
