@@ -5,7 +5,7 @@
 #include "game/core/Data.h"
 #include "game/core/InputManagerT.inl"
 #include "game/core/PrefsKeys.h"
-#include "game/online/NetworkDate.h"
+#include "game/online/WorldTimeAPI.h"
 
 namespace game {
 
@@ -18,7 +18,8 @@ void InputManagerDaily::OnStarted() {
 
 void InputManagerDaily::BeforeCheck() {
     // Before the dictionary check: a rejected word also uses up today's attempt.
-    engine::PlayerPrefs::SetString(PrefsKeys::kLastDateAttempted, NetworkDate::CurrentDateString());
+    engine::PlayerPrefs::SetString(PrefsKeys::kLastDateAttempted,
+                                   WorldTimeAPI::GetCurrentDateString());
 }
 
 void InputManagerDaily::SetLevelComplete() {

@@ -9,7 +9,9 @@
 
 namespace game {
 
-// Scene 1: the record mode's state machine, which is also the main menu.
+// Scene 1: the record mode's state machine, which is also the main menu. Scene objects: the
+// fields below; `retryFetch`'s button calls RetryFetching, `retryAnim` has a "Rounding" state.
+// The network date comes from WorldTimeAPI::Instance, which must exist before this starts.
 class GameManager : public GameManagerT<RecordMode, GameManager> {
 public:
     engine::Ref<engine::GameObject> T;  // the record-mode tutorial panel
@@ -27,18 +29,26 @@ public:
 
     // Shows the levels cloud, marks the levels mode and loads scene 2 after the transition.
     void GoToLevels();
-    // The daily mode needs the network date and the daily word service, which are not in yet:
-    // this only logs that the mode is not available.
+    // Opens the daily mode when the network date is known and today's word was not tried yet;
+    // otherwise shows the fetch-error or the already-played popup for a while.
     void GoToDaily();
     void GoToShop();
+    // Spins the retry arrow and asks for the network date again.
+    void RetryFetching();
 
     engine::Ref<engine::GameObject>& TutorialPanel() { return T; }
 
 protected:
     void Start() override;
+    // The daily button and the network popups follow the network date.
+    void FixedUpdate() override;
+    void Update() override;
 
 private:
     engine::Task WaifForGoToLevels();
+    engine::Task WaifForGoToDaily();
+    engine::Task WaitForFetchPopUp();
+    engine::Task WaitForReceived();
 };
 
 extern template class GameManagerT<RecordMode, GameManager>;

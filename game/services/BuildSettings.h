@@ -23,6 +23,27 @@ public:
     // default: attribution.jsonl beside the player's preference store.
     static const std::filesystem::path& AttributionLogPath();
 
+    // Base URLs (scheme, host, port) of the outside services; the paths below are appended.
+    // Overrides: TIRVANDEL_BACKEND_URL, TIRVANDEL_WORLD_TIME_URL, TIRVANDEL_TIME_FILE_URL,
+    // TIRVANDEL_STORE_URL. Plain http is accepted for loopback hosts only.
+    static const std::string& BackendUrl();
+    static const std::string& WorldTimeUrl();
+    static const std::string& TimeFileUrl();
+    static const std::string& StoreUrl();
+    // Seconds of one daily countdown period. Override: TIRVANDEL_COUNTDOWN_PERIOD, a positive
+    // number of seconds.
+    static float CountdownPeriodSeconds();
+
+    static constexpr std::string_view kDefaultLocalUrl = "http://127.0.0.1:47310";
+    static constexpr std::string_view kDefaultStoreUrl = "https://store.tirvandel.invalid";
+    static constexpr float kDefaultCountdownPeriod = 86400;
+
+    static constexpr std::string_view kWorldTimePath = "/api/ip";
+    static constexpr std::string_view kTimeFilePath = "/sync.txt";
+    static constexpr std::string_view kDailyWordPath = "/games/getDailyDataByPackageName";
+    static constexpr std::string_view kStorePath = "/app/com.qavr.tirvandel";
+    static constexpr std::string_view kPackageName = "com.qavr.tirvandel";
+
     static bool IsAttributionEventId(std::string_view id);
     // Reads the environment again (tests change it).
     static void Reload();

@@ -10,6 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/FakeHttpBackend.h"
+#include "engine/net/Http.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -39,6 +41,11 @@ protected:
 
     static void Clean() {
         engine::Engine::Reset();
+        // A daily scene asks for its word; held replies never arrive, so the word a test sets
+        // stays, and nothing leaves the machine.
+        auto http = std::make_shared<engine::FakeHttpBackend>();
+        http->SetDelivery(engine::FakeHttpBackend::Delivery::Held);
+        engine::Http::SetBackend(http);
         engine::PlayerPrefs::SetBackend(nullptr);
         Data::Reset();
         engine::Log::TakeCaptured();

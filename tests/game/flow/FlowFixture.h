@@ -12,7 +12,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Utf.h"
 #include "engine/core/World.h"
+#include "engine/net/FakeHttpBackend.h"
+#include "engine/net/Http.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -37,9 +40,9 @@
 #include "game/flow/WordManager.h"
 #include "game/flow/WordManagerDaily.h"
 #include "game/flow/WordManagerLevels.h"
-#include "game/online/DailyWordSource.h"
-#include "game/online/NetworkDate.h"
+#include "game/online/WorldTimeAPI.h"
 #include "game/services/AttributionService.h"
+#include "game/services/BuildSettings.h"
 #include "game/services/MemoryAttributionRecorder.h"
 
 namespace game::testing {
@@ -70,7 +73,7 @@ void BuildModeScene(engine::World& world, const SceneSpec& spec) {
         } else if constexpr (std::is_same_v<Mode, LevelsMode>) {
             words->keyboard = keyboard;
         } else {
-            words->secretWord = spec.dailyWord;
+            words->secretWord = spec.dailyWord;  // replaced by the backend's word when it arrives
         }
         return words;
     };
@@ -147,8 +150,9 @@ protected:
         engine::Engine::Reset();
         engine::PlayerPrefs::SetBackend(nullptr);
         Data::Reset();
-        NetworkDate::SetProvider({});
-        DailyWordSource::SetProvider({});
+        // Every request of a flow test goes to this fake; an unscripted URL fails to connect.
+        http = std::make_shared<engine::FakeHttpBackend>();
+        engine::Http::SetBackend(http);
         auto recorder = std::make_unique<MemoryAttributionRecorder>();
         attribution = recorder.get();
         AttributionService::SetRecorder(std::move(recorder));
@@ -162,14 +166,37 @@ protected:
         }
     }
 
-    // Loads the scene and runs its first frame, so every controller has started.
+    // The backend's reply carrying `word` as the daily word.
+    static std::string DailyReply(std::u16string_view word) {
+        return R"({"success":true,"status":200,"message":"ok","data":{"SecretWord":")" +
+               engine::Utf::ToUtf8(word) + R"("}})";
+    }
+    static std::string DailyUrlPrefix() {
+        return engine::Http::BuildUrl(BuildSettings::BackendUrl(), BuildSettings::kDailyWordPath);
+    }
+
+    // Loads the scene and runs its first frame, so every controller has started. The daily
+    // scene's word arrives from the (fake) backend a couple of frames later; this waits for it.
     template <class Mode>
     static void Load(const SceneSpec& spec) {
+        if constexpr (std::is_same_v<Mode, DailyMode>) {
+            if (!spec.dailyWord.empty()) {
+                http->ScriptBody(DailyUrlPrefix(), DailyReply(spec.dailyWord),
+                                 engine::FakeHttpBackend::Match::Prefix);
+            }
+        }
         engine::SceneManager::Register(kTestScene, "flow test", [spec](engine::World& world) {
             BuildModeScene<Mode>(world, spec);
         });
         engine::SceneManager::LoadSceneNow(kTestScene);
         Frame();
+        if constexpr (std::is_same_v<Mode, DailyMode>) {
+            for (int i = 0;
+                 i < 10 && WordManagerDaily::instance && WordManagerDaily::instance->IsFetching();
+                 ++i) {
+                Frame();
+            }
+        }
     }
 
     static void Type(std::u16string_view letters) {
@@ -217,6 +244,7 @@ protected:
     }
 
     static inline MemoryAttributionRecorder* attribution = nullptr;
+    static inline std::shared_ptr<engine::FakeHttpBackend> http;
 };
 
 }  // namespace game::testing

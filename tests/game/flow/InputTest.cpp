@@ -200,7 +200,7 @@ TEST_F(InputTest, LevelsLossShowsTheCoinsAndDisablesGive5AtFourCoinsOrFewer) {
 
 TEST_F(InputTest, DailyMarksEveryGuessWithTodayAndAWinExtendsTheStreakOnce) {
     PlayerPrefs::SetInt(PrefsKeys::kDailyCount, 3);
-    NetworkDate::SetProvider([] { return std::string("05/11/2024"); });
+    Data::realTimeNow = {2024, 5, 11, 9, 30, 0};
     Load<DailyMode>(Spec());
     PlayerPrefs::SetInt(PrefsKeys::kDailyCount, 8);  // read at start, not at the win
     GameManagerDaily::instance->PlayButtonCallback();
@@ -223,11 +223,12 @@ TEST_F(InputTest, DailyMarksEveryGuessWithTodayAndAWinExtendsTheStreakOnce) {
     EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kDailyCount), 4)
         << "a second win stores the same count";
 
-    NetworkDate::SetProvider({});
+    Data::realTimeNow = {2025, 1, 2, 0, 0, 0};
     GameManagerDaily::instance->NextButtonCallback();
+    Frames(3);  // the word of the same reply arrives again
     ASSERT_TRUE(Submit<DailyMode>(kWrong[0]));
-    EXPECT_EQ(PlayerPrefs::GetString(PrefsKeys::kLastDateAttempted),
-              std::string(NetworkDate::kNotFetchedDate));
+    EXPECT_EQ(PlayerPrefs::GetString(PrefsKeys::kLastDateAttempted), "01/02/2025")
+        << "the date is read at each guess";
 }
 
 TEST_F(InputTest, TheDictionaryAcceptsAnyContiguousRunOfTheText) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/net/FakeHttpBackend.h"
+#include "engine/net/Http.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -126,13 +129,20 @@ protected:
 
     void SetUp() override {
         engine::Engine::Reset();
+        // Held replies never arrive: the daily word stays the one the scene sets.
+        auto http = std::make_shared<engine::FakeHttpBackend>();
+        http->SetDelivery(engine::FakeHttpBackend::Delivery::Held);
+        engine::Http::SetBackend(http);
         engine::PlayerPrefs::SetBackend(nullptr);
         Data::Reset();
         engine::Log::TakeCaptured();
         PanelsScene<Mode>::settingsShownAtStart = false;
         engine::SceneManager::Register(kPanelsScene, "panels", PanelsScene<Mode>::Build);
     }
-    void TearDown() override { engine::Engine::Reset(); }
+    void TearDown() override {
+        engine::Engine::Reset();
+        engine::Http::SetBackend(nullptr);
+    }
 
     void Load() {
         engine::SceneManager::LoadSceneNow(kPanelsScene);

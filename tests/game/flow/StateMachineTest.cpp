@@ -389,14 +389,12 @@ TEST_F(SceneFlowTest, GoToLevelsShowsTheCloudAndLoadsTheLevelsAfterTwoSeconds) {
     EXPECT_EQ(SceneManager::ActiveBuildIndex(), SceneIndex::Levels);
 }
 
-TEST_F(SceneFlowTest, GoToShopLoadsAtTheEndOfTheFrameAndGoToDailyOnlyLogs) {
+TEST_F(SceneFlowTest, GoToShopLoadsAtTheEndOfTheFrameAndGoToDailyNeedsTheNetworkDate) {
     Load<RecordMode>(Spec());
-    engine::Log::TakeCaptured();
     GameManager::instance->GoToDaily();
     Frames(130);
     EXPECT_EQ(SceneManager::ActiveBuildIndex(), kTestScene);
     EXPECT_FALSE(Data::isInDaily);
-    EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), LogLevel::Warning, "not available"));
 
     GameManager::instance->GoToShop();
     Frame();

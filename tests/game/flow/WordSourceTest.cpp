@@ -291,16 +291,12 @@ TEST_F(LevelsWordTest, ALevelOutsideTheTableKeepsTheWordAndIsLogged) {
 
 // --- daily mode --------------------------------------------------------------------------------
 
-TEST_F(FlowTest, DailyWordComesFromTheSourceWhenOneIsInstalledElseFromTheScene) {
+TEST_F(FlowTest, DailyWordComesFromTheBackendWhenTheSceneOpens) {
     SceneSpec spec;
     spec.dailyWord = u"ستاره";
     Load<DailyMode>(spec);
     EXPECT_EQ(WordManagerDaily::instance->secretWord, u"ستاره");
-
-    Clean();
-    DailyWordSource::SetProvider([] { return std::optional<std::u16string>(u"کتیبه"); });
-    Load<DailyMode>(spec);
-    EXPECT_EQ(WordManagerDaily::instance->secretWord, u"کتیبه");
+    ASSERT_EQ(http->Requests().size(), 1u);
 }
 
 }  // namespace
