@@ -15,10 +15,13 @@
 #include "game/flow/GameManagerDaily.h"
 #include "game/flow/UIManagerDaily.h"
 #include "game/flow/WordManagerDaily.h"
+#include "game/online/DailyManager.h"
+#include "game/online/PersistentCountdown.h"
 #include "scenes/AssetFiles.h"
 #include "scenes/EventLink.h"
 #include "scenes/ModeFamily.h"
 #include "scenes/ModeScreens.h"
+#include "scenes/NetworkTime.h"
 #include "scenes/Spinner.h"
 #include "scenes/Texts.h"
 
@@ -162,6 +165,8 @@ engine::Text* StreakLine(UiBuilder& ui, const EndScreen& levelComplete) {
 
 void DailyScene::Build(engine::World& world) {
     UiBuilder ui(world);
+    // The daily word asks for the network date as soon as the scene starts.
+    NetworkTime::Ensure(world);
 
     StartPanel start = BuildStart(ui);
     GameScreen game = ModeScreens::BuildGame(ui, nullptr);
@@ -243,8 +248,19 @@ void DailyScene::Build(engine::World& world) {
 
     // Last, as in the other modes: the word source follows the board and keyboard resets.
     auto* words = world.CreateObject("WordManagerDaily")->AddComponent<game::WordManagerDaily>();
-    (void)words;
-    (void)wordPopups;
+    words->dailyButton = start.dailyButton;
+    words->errorPopup = wordPopups.errorPopup;
+    words->loadingWordPopup = wordPopups.loadingWordPopup;
+    words->retryButton = &wordPopups.retryButton->gameObject();
+    words->retryAnimator = wordPopups.retryAnimator;
+    // Until the word is in, there is nothing to play.
+    start.dailyButton->SetInteractable(false);
+
+    world.CreateObject("DailyManager")->AddComponent<game::DailyManager>()->dayCount =
+        start.dayCount;
+    world.CreateObject("PersistentCountdown")
+        ->AddComponent<game::PersistentCountdown>()
+        ->timerText = start.timerText;
 
     Daily::Wire(world, family, game, levelComplete, &game::GameManagerDaily::ChefEscape);
     UiBuilder::Bind(start.dailyButton, gm, &game::GameManagerDaily::PlayButtonCallback);
@@ -254,6 +270,7 @@ void DailyScene::Build(engine::World& world) {
     UiBuilder::Bind(give400, gm, &game::GameManagerDaily::Give400Coins);
     UiBuilder::Bind(leave, gm, &game::GameManagerDaily::ChefEscapeOKBtn);
     UiBuilder::Bind(stay, gm, &game::GameManagerDaily::ChefEscapeNoBtn);
+    UiBuilder::Bind(wordPopups.retryButton, words, &game::WordManagerDaily::RetryButton);
     Daily::AddButtonSounds(world, family, game.board);
 }
 

@@ -34,6 +34,7 @@
 #include "game/flow/WordManager.h"
 #include "game/flow/WordManagerDaily.h"
 #include "game/flow/WordManagerLevels.h"
+#include "game/online/PersistentCountdown.h"
 
 namespace scenes {
 
@@ -110,6 +111,19 @@ void FillDaily(json& state) {
     daily["dayCount"] = LabelText("dayCount");
     daily["dailyCount"] = LabelText("dailyCount");
     daily["timerText"] = LabelText("timerText");
+    daily["timer"] = nullptr;
+    daily["day"] = nullptr;
+    engine::World& world = engine::World::Current();
+    for (const auto& object : world.Objects()) {
+        if (object->IsDestroyPending() || object->scene() != world.activeScene()) {
+            continue;
+        }
+        if (const auto* countdown = object->GetComponent<game::PersistentCountdown>()) {
+            daily["timer"] = countdown->timer;
+            daily["day"] = countdown->day;
+            break;
+        }
+    }
     state["daily"] = daily;
 }
 
