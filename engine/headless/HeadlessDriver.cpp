@@ -465,6 +465,13 @@ bool HeadlessDriver::NetWait(const std::vector<std::string>& words) {
                         " still in flight after " + shown + " s");
         }
     }
+    // Frames do not all have a fixed tick: run on to the next one, so what checks the replies
+    // every tick has seen them before the next command.
+    const double fixedBefore = Time::fixedTime;
+    for (int frame = 0; frame < kMaxFramesToFixedTick && Time::fixedTime == fixedBefore && !quit_;
+         ++frame) {
+        AdvanceFrames(1);
+    }
     return true;
 }
 

@@ -22,6 +22,7 @@ class HeadlessDriver {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
     static constexpr double kDefaultNetWaitSeconds = 10;
+    static constexpr int kMaxFramesToFixedTick = 4;  // game time may be stopped
     static constexpr std::size_t kMaxLineBytes = 64 * 1024;
     static constexpr std::size_t kMaxScriptBytes = 64 * 1024 * 1024;
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

@@ -143,7 +143,11 @@ state
 // Neither the network date nor the daily word comes at first: each screen offers its retry,
 // and the retry brings it.
 TEST_F(DailyScenario, FetchFailedThenRetryThenOk) {
-    server.time().failFirst = 1;
+    // The menu's time probe asks the same address as the network date: every request of the
+    // start-up must fail. How many there are does not depend on timing: count them once.
+    ASSERT_TRUE(Run("load 1\nnet-wait\n").empty());
+    server.time().failFirst = server.time().requests.exchange(0);
+    ASSERT_GE(server.time().failFirst, 1);
     server.word().failFirst = 1;
     const std::vector<json> lines = Run(R"(load 1
 net-wait
