@@ -246,5 +246,76 @@ dump
     EXPECT_EQ(Interactable(lines[3], "dailyButton"), true);
 }
 
+// A lost daily: the loss panel's paid way back asks for 400 coins, a player without them gets
+// the popup; with them it opens the start panel again. Leaving a round through the
+// confirmation ends the streak.
+TEST_F(DailyScenario, ALossThenThePaidWayBackThenLeavingEndsTheStreak) {
+    std::string script = R"(pref-set DailyCount int 3
+load 1
+net-wait
+tap dailyButton
+wait 2.1
+net-wait
+tap dailyButton
+tap ChefEscape
+dump
+tap ChefEscapeNoBtn
+dump
+)";
+    for (const std::string& word : WrongWords(kWord, 6)) {
+        script += "type " + word + "\ntap tryButton\n";
+    }
+    script += R"(state
+dump
+tap give400Coins
+state
+dump
+tap ncPopUpClose
+pref-set coins int 500
+load 4
+net-wait
+tap dailyButton
+)";
+    for (const std::string& word : WrongWords(kWord, 6)) {
+        script += "type " + word + "\ntap tryButton\n";
+    }
+    script += R"(tap give400Coins
+state
+tap dailyButton
+net-wait
+state
+tap ChefEscape
+tap ChefEscapeOKBtn
+state
+prefs
+)";
+    const std::vector<json> lines = Run(script);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(Shown(lines[0], "surePopUp"), true);
+    EXPECT_EQ(Shown(lines[1], "surePopUp"), false);
+
+    const json& lost = lines[2];
+    EXPECT_EQ(lost["gameState"], "Gameover");
+    EXPECT_EQ(Shown(lines[3], "give400Coins"), true);
+    EXPECT_EQ(Object(lines[3], "coinText")["text"], Shaped(u"100"));
+    // 100 coins are not enough: the popup, and nothing else changes.
+    EXPECT_EQ(lines[4]["gameState"], "Gameover");
+    EXPECT_EQ(lines[4]["dataManager"]["coins"], 100);
+    EXPECT_EQ(Shown(lines[5], "ncPopUp"), true);
+
+    // With 500 the way back costs 400 and opens the start panel.
+    EXPECT_EQ(lines[6]["gameState"], "Menu");
+    EXPECT_EQ(lines[6]["dataManager"]["coins"], 100);
+    // Playing again after a finished round asks for the word again.
+    EXPECT_EQ(lines[7]["gameState"], "Game");
+    EXPECT_EQ(lines[7]["secretWord"], kWord);
+    EXPECT_EQ(lines[7]["currentWordContainerIndex"], 0);
+
+    EXPECT_EQ(lines[8]["scene"], 1);
+    EXPECT_EQ(lines[8]["data"]["isInDaily"], false);
+    EXPECT_EQ(lines[8]["data"]["isInLevels"], false);
+    EXPECT_EQ(lines[9]["prefs"]["DailyCount"]["value"], 0);
+}
+
 }  // namespace
 }  // namespace scenario
