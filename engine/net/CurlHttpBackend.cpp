@@ -11,6 +11,7 @@
 
 #include "engine/core/BuildInfo.h"
 #include "engine/core/Log.h"
+#include "engine/net/UrlPolicy.h"
 
 namespace engine {
 
@@ -35,6 +36,8 @@ struct Transfer {
     std::string body;
     std::size_t maxBodyBytes = 0;
     bool bodyTooLarge = false;
+    std::string refused;  // why a redirect's address was not allowed
+    bool secure = false;  // the first address was https
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -51,6 +54,23 @@ struct Transfer {
         }
     }
 };
+
+// Runs before every request of a transfer, redirects included: the address must still be one we
+// may talk to.
+int CheckAddress(void* user, char*, char*, int, int) {
+    auto* transfer = static_cast<Transfer*>(user);
+    char* current = nullptr;
+    if (curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &current) != CURLE_OK ||
+        current == nullptr) {
+        transfer->refused = "refused a request whose address is unknown";
+        return CURL_PREREQFUNC_ABORT;
+    }
+    if (auto refusal = UrlPolicy::Refusal(current)) {
+        transfer->refused = *refusal;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    return CURL_PREREQFUNC_OK;
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
@@ -160,7 +180,13 @@ private:
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // we are not the main thread
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // From https a redirect may only stay on https.
+        transfer->secure =
+            UrlPolicy::Split(transfer->url).value_or(UrlPolicy::Parts{}).scheme == "https";
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                         transfer->secure ? "https" : "http,https");
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CheckAddress);
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
@@ -168,6 +194,11 @@ private:
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!options.trustedCertificatesPem.empty()) {
+            curl_blob blob{const_cast<char*>(options.trustedCertificatesPem.data()),
+                           options.trustedCertificatesPem.size(), CURL_BLOB_COPY};
+            curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+        }
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
@@ -209,6 +240,14 @@ private:
 
     static HttpResponse Outcome(Transfer& transfer, CURLcode code) {
         if (code != CURLE_OK) {
+            if (transfer.refused.empty() && transfer.secure && code == CURLE_UNSUPPORTED_PROTOCOL) {
+                transfer.refused =
+                    "refused a redirect from https to plain http (" + transfer.url + ")";
+            }
+            if (!transfer.refused.empty()) {
+                Log::Warning("HTTP: " + transfer.refused);
+                return HttpResponse::ConnectionFailure(transfer.refused);
+            }
             if (transfer.bodyTooLarge) {
                 return HttpResponse::ConnectionFailure("response body larger than " +
                                                        std::to_string(transfer.maxBodyBytes) +
@@ -255,6 +294,11 @@ CurlHttpBackend::CurlHttpBackend(Options options) : worker_(std::make_unique<Wor
 CurlHttpBackend::~CurlHttpBackend() = default;
 
 void CurlHttpBackend::Get(const std::string& url, Completion completion) {
+    if (auto refusal = UrlPolicy::Refusal(url)) {
+        Log::Warning("HTTP: " + *refusal);
+        completion(HttpResponse::ConnectionFailure(*refusal));
+        return;
+    }
     auto transfer = std::make_unique<Transfer>();
     transfer->url = url;
     transfer->completion = std::move(completion);

@@ -11,8 +11,10 @@ namespace engine {
 
 // The real backend: libcurl over OpenSSL. One worker thread drives every transfer through a
 // curl multi handle, so slow requests do not queue behind each other and shutdown does not wait
-// for a stalled server. Redirects are followed (bounded), only http and https are allowed, and
-// certificate checks stay on. Completions are called on the worker thread.
+// for a stalled server. Redirects are followed (bounded) and certificate checks stay on. Every
+// address, the first and each redirect's, must pass UrlPolicy (plain http only to this machine),
+// and a redirect from https never goes to http; a refused request is logged and fails as a
+// ConnectionError naming the reason. Completions are called on the worker thread.
 //
 // The destructor stops the worker and joins it; requests still in flight then complete as
 // ConnectionError before it returns, so nothing is called after the backend is gone.
@@ -23,6 +25,8 @@ public:
         std::chrono::milliseconds totalTimeout{20'000};  // whole transfer; 0 means none
         long maxRedirects = 5;
         std::size_t maxBodyBytes = 16 * 1024 * 1024;  // a larger reply is a ConnectionError
+        // PEM certificates to trust instead of the system's store (tests); empty: the system's.
+        std::string trustedCertificatesPem;
     };
 
     CurlHttpBackend();

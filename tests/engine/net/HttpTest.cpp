@@ -3,7 +3,9 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 
 #include "engine/core/AsyncResult.h"
 #include "engine/core/Coroutine.h"
+#include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
 #include "engine/net/CurlHttpBackend.h"
@@ -321,6 +324,10 @@ public:
         server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/loop");
         });
+        // The same server under an address the policy does not count as loopback.
+        server_.Get("/mapped", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://[::ffff:127.0.0.1]:" + std::to_string(port_) + "/ok");
+        });
         server_.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
             nlohmann::json params = nlohmann::json::object();
             for (const auto& [name, value] : req.params) {
@@ -337,6 +344,8 @@ public:
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // A stop() before the loop runs would be missed and the join would hang.
+        WaitUntil([this] { return server_.is_running(); });
     }
 
     ~LoopbackServer() {
@@ -346,6 +355,7 @@ public:
     }
 
     bool Bound() const { return port_ > 0; }
+    int Port() const { return port_; }
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
@@ -440,6 +450,84 @@ public:
 private:
     EVP_PKEY* key_ = nullptr;
     X509* cert_ = nullptr;
+    std::unique_ptr<httplib::SSLServer> server_;
+    int port_ = -1;
+    std::thread thread_;
+};
+
+// An HTTPS server on loopback with a certificate for 127.0.0.1 that a test can choose to trust
+// (TrustedPem). /to-http redirects to plain http, /to-https to its own /ok.
+class TrustableTlsServer {
+public:
+    explicit TrustableTlsServer(std::string plainTarget) {
+        key_ = EVP_EC_gen("P-256");
+        cert_ = X509_new();
+        if (!key_ || !cert_) {
+            return;
+        }
+        X509_set_version(cert_, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(cert_), 2);
+        X509_gmtime_adj(X509_getm_notBefore(cert_), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
+        X509_set_pubkey(cert_, key_);
+        X509_NAME* name = X509_get_subject_name(cert_);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(cert_, name);
+        X509_EXTENSION* san =
+            X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "IP:127.0.0.1");
+        if (san == nullptr) {
+            return;
+        }
+        X509_add_ext(cert_, san, -1);
+        X509_EXTENSION_free(san);
+        if (X509_sign(cert_, key_, EVP_sha256()) == 0) {
+            return;
+        }
+        BIO* bio = BIO_new(BIO_s_mem());
+        PEM_write_bio_X509(bio, cert_);
+        char* data = nullptr;
+        const long size = BIO_get_mem_data(bio, &data);
+        pem_.assign(data, static_cast<std::size_t>(size));
+        BIO_free(bio);
+
+        server_ = std::make_unique<httplib::SSLServer>(cert_, key_);
+        server_->set_tcp_nodelay(true);
+        server_->set_keep_alive_timeout(1);
+        server_->Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("secret", "text/plain");
+        });
+        server_->Get("/to-http", [plainTarget](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(plainTarget);
+        });
+        server_->Get("/to-https", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/ok");
+        });
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        if (port_ > 0) {
+            thread_ = std::thread([this] { server_->listen_after_bind(); });
+            WaitUntil([this] { return server_->is_running(); });
+        }
+    }
+    ~TrustableTlsServer() {
+        if (thread_.joinable()) {
+            server_->stop();
+            thread_.join();
+        }
+        server_.reset();
+        X509_free(cert_);
+        EVP_PKEY_free(key_);
+    }
+    bool Bound() const { return port_ > 0 && !pem_.empty(); }
+    const std::string& TrustedPem() const { return pem_; }
+    std::string Url(const std::string& path) const {
+        return "https://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+private:
+    EVP_PKEY* key_ = nullptr;
+    X509* cert_ = nullptr;
+    std::string pem_;
     std::unique_ptr<httplib::SSLServer> server_;
     int port_ = -1;
     std::thread thread_;
@@ -599,6 +687,66 @@ TEST_F(CurlHttp, OversizedBodyIsConnectionError) {
     const HttpResponse response = Fetch(server.Url("/ok"));
     EXPECT_EQ(response.outcome, HttpOutcome::ConnectionError);
     EXPECT_TRUE(response.body.empty());
+}
+
+TEST_F(CurlHttp, PlainHttpToAnotherMachineIsRefusedWithALogLine) {
+    Log::TakeCaptured();
+    const HttpResponse response = Fetch("http://words.example.invalid/games/x");
+    EXPECT_EQ(response.outcome, HttpOutcome::ConnectionError);
+    EXPECT_NE(response.error.find("plain http is allowed only to this machine"), std::string::npos)
+        << response.error;
+    bool logged = false;
+    for (const LogEntry& line : Log::TakeCaptured()) {
+        logged = logged || (line.level == LogLevel::Warning &&
+                            line.text.find("words.example.invalid") != std::string::npos);
+    }
+    EXPECT_TRUE(logged);
+}
+
+// Whether this machine reaches an IPv4 loopback port through an IPv4-mapped IPv6 address.
+bool MappedLoopbackWorks(int port) {
+    const int fd = ::socket(AF_INET6, SOCK_STREAM, 0);
+    if (fd < 0) {
+        return false;
+    }
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET6, "::ffff:127.0.0.1", &address.sin6_addr);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+
+TEST_F(CurlHttp, EveryRedirectIsCheckedAgainstThePolicy) {
+    if (!MappedLoopbackWorks(server.Port())) {
+        GTEST_SKIP() << "no IPv4-mapped IPv6 here";
+    }
+    Log::TakeCaptured();
+    const HttpResponse response = Fetch(server.Url("/mapped"));
+    EXPECT_EQ(response.outcome, HttpOutcome::ConnectionError);
+    EXPECT_TRUE(response.body.empty());
+    EXPECT_NE(response.error.find("plain http is allowed only to this machine"), std::string::npos)
+        << response.error;
+}
+
+TEST_F(CurlHttp, ARedirectFromHttpsToHttpIsRefused) {
+    TrustableTlsServer secure(server.Url("/ok"));
+    ASSERT_TRUE(secure.Bound());
+    CurlHttpBackend::Options options;
+    options.connectTimeout = 5s;
+    options.totalTimeout = 8s;
+    options.trustedCertificatesPem = secure.TrustedPem();
+    Http::SetBackend(std::make_shared<CurlHttpBackend>(options));
+
+    const HttpResponse same = Fetch(secure.Url("/to-https"));
+    EXPECT_EQ(same.outcome, HttpOutcome::Success) << same.error;
+    EXPECT_EQ(same.body, "secret");
+
+    const HttpResponse down = Fetch(secure.Url("/to-http"));
+    EXPECT_EQ(down.outcome, HttpOutcome::ConnectionError);
+    EXPECT_TRUE(down.body.empty());
+    EXPECT_NE(down.error.find("https to plain http"), std::string::npos) << down.error;
 }
 
 TEST_F(CurlHttp, RejectsSchemesOtherThanHttp) {
