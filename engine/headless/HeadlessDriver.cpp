@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -608,7 +609,14 @@ int HeadlessDriver::Main(const std::vector<std::string>& args) {
     SceneManager::LoadSceneNow(first);
     HeadlessDriver driver(std::cout, std::cerr);
     driver.AdvanceFrames(1);
-    const int status = driver.Run(*script);
+    int status = driver.Run(*script);
+    // Standard input reads through stdio, which keeps a read error (a folder as input, say)
+    // apart from the end of the stream.
+    if (status == 0 && script == &std::cin && std::ferror(stdin)) {
+        std::cerr << "tirvandel --headless: cannot read the script from standard input"
+                  << std::endl;
+        status = 2;
+    }
     Engine::Reset();
     UseRealDeviceClock();
     return status;
