@@ -55,7 +55,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             line.wordsPath = value;
         } else if (name == "--schedule") {
             line.schedulePath = value;
-        } else if (serving && name == "--host" && !value.empty()) {
+        } else if (serving && name == "--host") {
+            if (value.empty()) {
+                error = "--host needs a host name or address";
+                return std::nullopt;
+            }
             line.host = value;
         } else if (serving && name == "--port") {
             const auto port = ReadInt(value, 0, 65535);
