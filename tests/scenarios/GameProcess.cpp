@@ -80,9 +80,16 @@ RunResult GameProcess::Launch(const std::filesystem::path& scriptPath, std::uint
     for (const std::string& argument : options.arguments) {
         extra += " " + Quote(argument);
     }
-    const std::string command = (options.environment.empty() ? "" : options.environment + " ") +
-                                Quote(TIRVANDEL_BINARY) + " --headless" + extra + " --prefs " +
-                                Quote(prefsPath) + " --seed " + std::to_string(seed) +
+    // Without a server of its own a run must not reach one that happens to be running here:
+    // the online services point at a loopback port that nothing serves.
+    const std::string environment = options.environment.empty()
+                                        ? "TIRVANDEL_BACKEND_URL=http://127.0.0.1:1 "
+                                          "TIRVANDEL_WORLD_TIME_URL=http://127.0.0.1:1 "
+                                          "TIRVANDEL_TIME_FILE_URL=http://127.0.0.1:1"
+                                        : options.environment;
+    const std::string command = environment + " " + Quote(TIRVANDEL_BINARY) + " --headless" +
+                                extra + " --prefs " + Quote(prefsPath) + " --seed " +
+                                std::to_string(seed) +
                                 (screen.empty() ? "" : " --screen " + screen) + " --script " +
                                 Quote(scriptPath) + " 2>" + Quote(errPath);
     RunResult result;
