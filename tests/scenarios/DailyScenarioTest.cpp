@@ -6,6 +6,7 @@
 #include "DailyServer.h"
 #include "GameProcess.h"
 #include "ServerProcess.h"
+#include "Shot.h"
 #include "engine/core/Utf.h"
 #include "game/core/Fa.h"
 
@@ -20,6 +21,17 @@ constexpr const char* kDate = "2024-05-20";
 constexpr const char* kWord = "لبخند";
 // The device's own clock, far from the network's day: the daily mode must not use it.
 constexpr const char* kDeviceTime = "2031-01-02 03:04:05";
+
+// The rect of the loading popup's card in a dump.
+json DailyScenarioCardRect(const json& dump) {
+    for (const auto& object : dump.at("objects")) {
+        if (object.at("path") == "loadingWordPopup/card") {
+            return object.at("rect");
+        }
+    }
+    ADD_FAILURE() << "no loading card";
+    return json::array({0, 0, 0, 0});
+}
 
 std::string Shaped(const std::u16string& text) {
     return engine::Utf::ToUtf8(game::Fa::faConvert(text));
@@ -50,7 +62,22 @@ protected:
         return object.is_null() ? json("no object " + name) : object["interactable"];
     }
 
+    // A run on a small screen with screenshots; their paths are removed with the fixture.
+    std::string ShotPath() {
+        const auto path =
+            GameProcess::WorkFolder() / ("daily-look-" + std::to_string(shots.size()) + ".png");
+        shots.push_back(path);
+        return path.string();
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        for (const auto& path : shots) {
+            std::filesystem::remove(path, ignored);
+        }
+    }
+
     DailyServer server;
+    std::vector<std::filesystem::path> shots;
 };
 
 // Against the reference backend: the menu, once the network date is in, opens the daily mode;
@@ -315,6 +342,57 @@ prefs
     EXPECT_EQ(lines[8]["data"]["isInDaily"], false);
     EXPECT_EQ(lines[8]["data"]["isInLevels"], false);
     EXPECT_EQ(lines[9]["prefs"]["DailyCount"]["value"], 0);
+}
+
+// What the player sees: the loading popup over the start panel while a slow word comes, then
+// the night and the streak inked in their labels, and the first letter typed on the right.
+TEST_F(DailyScenario, TheStartPanelAndTheLoadingPopupAsAPlayerSeesThem) {
+    server.word().delay = 1000ms;
+    const std::string loading = ShotPath();
+    const std::string start = ShotPath();
+    const std::string typed = ShotPath();
+    RunOptions options;
+    options.environment = server.Environment();
+    options.screen = "540x960@200";
+    const RunResult run = GameProcess::Run(
+        "load 1\nnet-wait\ntap dailyButton\nwait 2.1\n"
+        "wait 0.3\ndump\nscreenshot " +
+            loading + "\nnet-wait\ndump\nscreenshot " + start +
+            "\ntap dailyButton\ntype ل\ndump\nscreenshot " + typed + "\n",
+        kSeed, options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 3u);
+    const auto inked = [](const Rgb c) { return Near(c, {0x5A, 0x4A, 0x42}, 24); };
+
+    const Shot whileLoading(loading, 540, 960);
+    ASSERT_TRUE(whileLoading.ok());
+    const json card = Object(run.lines[0], "loadingWordPopup");
+    ASSERT_EQ(card["shown"], true);
+    const json cardRect = DailyScenarioCardRect(run.lines[0]);
+    // The shade darkens the start panel around the card; the card stays cream.
+    EXPECT_TRUE(Near(whileLoading.At(cardRect[0].get<float>() + 30, cardRect[1].get<float>() + 30),
+                     {0xFF, 0xFB, 0xF4}, 16));
+    EXPECT_GT(whileLoading.Count(cardRect, inked), 100) << "the loading message is drawn";
+
+    const Shot panel(start, 540, 960);
+    ASSERT_TRUE(panel.ok());
+    for (const char* name : {"dayCount", "dailyCount", "timerText"}) {
+        const json label = Object(run.lines[1], name);
+        ASSERT_FALSE(label.is_null()) << name;
+        EXPECT_EQ(label["shown"], true) << name;
+        const json rect = label["rect"];
+        const int all = panel.Count(rect, [](Rgb) { return true; });
+        EXPECT_GT(panel.Count(rect, inked), all / 40) << name << " is inked";
+    }
+
+    const Shot game(typed, 540, 960);
+    ASSERT_TRUE(game.ok());
+    const json first = Object(run.lines[2], "letterContainers[0]");
+    const json last = Object(run.lines[2], "letterContainers[4]");
+    ASSERT_FALSE(first.is_null());
+    EXPECT_GT(first["rect"][0].get<float>(), last["rect"][0].get<float>()) << "tile 0 on the right";
+    EXPECT_GT(game.Count(first["rect"], [](Rgb c) { return c.r < 60 && c.g < 60 && c.b < 60; }), 20)
+        << "the typed letter is in tile 0";
 }
 
 }  // namespace
