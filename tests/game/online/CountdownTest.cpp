@@ -116,7 +116,7 @@ TEST_F(Countdown, APeriodEndKeepsTheStreakOnlyWhenADailyRoundWasStarted) {
     }
 }
 
-TEST_F(Countdown, TheTimeLeftIsSavedAsTheShownSecondChangesAndOnPauseAndDestroy) {
+TEST_F(Countdown, TheTimeLeftIsSavedAsTheShownSecondChangesAndOnPauseQuitAndDestroy) {
     PersistentCountdown* countdown = Create();
     Frames(2);
     const float firstSaved = PlayerPrefs::GetFloat(PrefsKeys::kTimeDuration, -1);
@@ -134,6 +134,12 @@ TEST_F(Countdown, TheTimeLeftIsSavedAsTheShownSecondChangesAndOnPauseAndDestroy)
     EXPECT_EQ(PlayerPrefs::GetFloat(PrefsKeys::kTimeDuration), countdown->timer);
     EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kDateOfPause), deviceSeconds);
     engine::Engine::Pause(false);
+
+    Frames(7);
+    AdvanceDevice(3);
+    engine::Engine::Quit();
+    EXPECT_EQ(PlayerPrefs::GetFloat(PrefsKeys::kTimeDuration), countdown->timer);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kDateOfPause), deviceSeconds);
 
     Frames(7);
     const float left = countdown->timer;
