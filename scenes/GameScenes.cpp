@@ -19,6 +19,7 @@
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "game/flow/SceneIndex.h"
 #include "scenes/EntryScene.h"
+#include "scenes/DailyScene.h"
 #include "scenes/HeadlessState.h"
 #include "scenes/LevelsScene.h"
 #include "scenes/MenuScene.h"
@@ -36,6 +37,7 @@ void GameScenes::Register() {
     engine::SceneManager::Register(game::SceneIndex::Menu, "menu", &MenuScene::Build);
     engine::SceneManager::Register(game::SceneIndex::Levels, "levels", &LevelsScene::Build);
     engine::SceneManager::Register(game::SceneIndex::Shop, "shop", &ShopScene::Build);
+    engine::SceneManager::Register(game::SceneIndex::Daily, "daily", &DailyScene::Build);
     HeadlessState::Install();
     engine::HeadlessHooks::screenshot = &engine::Screenshot::Capture;
     engine::HeadlessHooks::pressKey = &engine::KeyboardInput::PressNamedKey;

@@ -1,6 +1,7 @@
 #include "scenes/HeadlessState.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <type_traits>
 
 #include "engine/core/Application.h"
@@ -10,6 +11,7 @@
 #include "engine/headless/HeadlessHooks.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/Data.h"
 #include "game/core/DataManager.h"
 #include "game/core/InputManager.h"
@@ -37,6 +39,7 @@
 #include "game/flow/WordManagerLevels.h"
 #include "game/services/BuildSettings.h"
 #include "game/services/HouseAdNetwork.h"
+#include "game/online/PersistentCountdown.h"
 
 namespace scenes {
 
@@ -83,6 +86,50 @@ json KeyJson(const game::KeyboardKey& key) {
 
 json ShouldReset(const auto& slot) {
     return slot ? json(slot->shouldReset) : json(nullptr);
+}
+
+std::string DateTimeText(const engine::Clock::LocalTime& t) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return text;
+}
+
+// The text of the live label named `name` in the active scene, or null.
+json LabelText(const std::string& name) {
+    engine::World& world = engine::World::Current();
+    for (const auto& object : world.Objects()) {
+        if (object->IsDestroyPending() || object->scene() != world.activeScene() ||
+            object->name != name) {
+            continue;
+        }
+        if (const auto* text = object->GetComponent<engine::Text>()) {
+            return Utf8(text->text());
+        }
+    }
+    return nullptr;
+}
+
+// The daily start panel's numbers.
+void FillDaily(json& state) {
+    json daily;
+    daily["dayCount"] = LabelText("dayCount");
+    daily["dailyCount"] = LabelText("dailyCount");
+    daily["timerText"] = LabelText("timerText");
+    daily["timer"] = nullptr;
+    daily["day"] = nullptr;
+    engine::World& world = engine::World::Current();
+    for (const auto& object : world.Objects()) {
+        if (object->IsDestroyPending() || object->scene() != world.activeScene()) {
+            continue;
+        }
+        if (const auto* countdown = object->GetComponent<game::PersistentCountdown>()) {
+            daily["timer"] = countdown->timer;
+            daily["day"] = countdown->day;
+            break;
+        }
+    }
+    state["daily"] = daily;
 }
 
 // The level select's page, when the scene has one.
@@ -147,6 +194,9 @@ bool FillMode(json& state) {
     if constexpr (std::is_same_v<Mode, game::LevelsMode>) {
         FillLevelSelect(state);
     }
+    if constexpr (std::is_same_v<Mode, game::DailyMode>) {
+        FillDaily(state);
+    }
     state["shouldReset"] = {
         {"input", ShouldReset(Traits::InputManager::instance)},
         {"keyboard", colourer ? json(colourer->shouldReset) : json(nullptr)},
@@ -184,6 +234,7 @@ void HeadlessState::Fill(json& state) {
         {"isUpdateAvailable", game::Data::isUpdateAvailable},
         {"soundOff", game::Data::soundOff},
         {"dailyWord", Utf8(game::Data::dailyWord)},
+        {"realTimeNow", DateTimeText(game::Data::realTimeNow)},
     };
     FillEntry(state);
     FillAds(state);

@@ -16,10 +16,14 @@
 #include "game/flow/VozararManager.h"
 #include "game/flow/WordManager.h"
 #include "scenes/AdLayer.h"
+#include "game/online/GetRealDate.h"
+#include "game/online/GlobalTimeScript.h"
+#include "game/online/TimeCheck.h"
 #include "scenes/AssetFiles.h"
 #include "scenes/CloudDrift.h"
 #include "scenes/ModeFamily.h"
 #include "scenes/ModeScreens.h"
+#include "scenes/NetworkTime.h"
 #include "scenes/Texts.h"
 #include "scenes/TutorialBook.h"
 #include "scenes/UpdatePopups.h"
@@ -230,6 +234,9 @@ GameObject* Cloud(UiBuilder& ui, std::string name, std::u16string_view caption,
 
 void MenuScene::Build(engine::World& world) {
     UiBuilder ui(world);
+    // The network date first: the menu asks it for the date from its first tick. The first one
+    // of the run stays across scenes; a later one removes itself.
+    NetworkTime::Ensure(world);
 
     // Drawing order: the end panels lie under the menu, so a win or loss panel that the record
     // mode's Menu leaves up stays out of sight; the game panel, settings, tutorial and the
@@ -252,12 +259,21 @@ void MenuScene::Build(engine::World& world) {
         Cloud(ui, "cloudDovaveruzB4Levels", Texts::toLevels, Art::Page("veg", 1));
     GameObject* cloudDaily = Cloud(ui, "cloudVivezB4Daily", Texts::toDaily, Art::Page("veg", 2));
 
+    // The two time probes only write to the log.
+    GameObject* probes = world.CreateObject("TimeProbes");
+    probes->AddComponent<game::GetRealDate>();
+    probes->AddComponent<game::GlobalTimeScript>();
+
     GameObject* music = world.CreateObject("backgroundMusic");
     auto* musicSource = music->AddComponent<engine::AudioSource>();
     musicSource->SetClip(engine::AudioClip::Get(kMusicClip));
     musicSource->SetLoop(true);
     musicSource->SetVolume(kMusicVolume);  // under the effects
     // Not on awake: the settings controller starts it, or keeps it off, when it starts.
+
+    // The evening window ticks before the menu's own gate, so the network date has the last
+    // word on the daily button in every tick.
+    world.CreateObject("TimeCheck")->AddComponent<game::TimeCheck>()->dailyBtn = menu.dailyButton;
 
     Family<game::RecordMode> family;
     using Record = ModeFamily<game::RecordMode>;
@@ -302,6 +318,7 @@ void MenuScene::Build(engine::World& world) {
     UiBuilder::Bind(menu.vozararBtn, gm, &game::GameManager::PlayButtonCallback);
     UiBuilder::Bind(menu.goToLevels, gm, &game::GameManager::GoToLevels);
     UiBuilder::Bind(menu.dailyButton, gm, &game::GameManager::GoToDaily);
+    UiBuilder::Bind(menu.retryFetch, gm, &game::GameManager::RetryFetching);
     UiBuilder::Bind(menu.goToShop, gm, &game::GameManager::GoToShop);
     UiBuilder::Bind(menu.showTutorial, gm, &game::GameManager::ShowTutorial);
     UiBuilder::Bind(menu.showSettings, panels, &game::UIManager::ShowSettings);

@@ -102,10 +102,14 @@ public:
     }
 
     // The buttons every mode has. Call once every controller exists.
-    static void Wire(engine::World& world, Family<Mode>& family, GameScreen& game,
-                     const EndScreen& levelComplete) {
+    // The game panel's back button calls `back` (by default the state machine's way back to
+    // its menu panel).
+    static void Wire(
+        engine::World& world, Family<Mode>& family, GameScreen& game,
+        const EndScreen& levelComplete,
+        void (Traits::GameManager::*back)() = &Traits::GameManager::BackButtonCallback) {
         auto* gm = family.gameManager;
-        UiBuilder::Bind(game.back, gm, &Traits::GameManager::BackButtonCallback);
+        UiBuilder::Bind(game.back, gm, back);
         auto* input = family.inputManager;
         UiBuilder::Bind(game.board.tryButton, input, &Traits::InputManager::CheckWord);
         UiBuilder::Bind(game.board.backspaceButton, input,

@@ -210,7 +210,9 @@ EndScreen BuildEnd(UiBuilder& ui, engine::GameObject* parent, bool win, EndNumbe
                 label->gameObject().parent()->parent()->SetActive(false);
             }
         }
-        if (win) {
+        if (numbers == EndNumbers::None) {
+            // Nothing more: the scene adds its own line.
+        } else if (win) {
             engine::GameObject* line =
                 ui.Node("reward", screen.card, {120, kFiguresTop + 40, w - 240, 130});
             ui.Sticker("coin", line, {w - 240 - 130, 0, 130, 130}, Art::coin);

@@ -61,7 +61,8 @@ struct EndScreen {
 
 // What the card of an end panel counts: the record mode's scores, or, in a mode without scores,
 // coins. Score labels are made either way: the panels' controller fills them.
-enum class EndNumbers { Scores, Coins };
+// `None`: a mode that counts neither; the scene adds what it shows.
+enum class EndNumbers { Scores, Coins, None };
 
 // The parts of a mode scene that every mode has, laid out on the reference canvas. Right to
 // left: what comes first stands on the right.

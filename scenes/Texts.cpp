@@ -68,6 +68,17 @@ const std::u16string Texts::shopClosed = u"خرید سکه به زودی باز 
 const std::u16string Texts::soon = u"به زودی";
 const std::u16string Texts::shopEarn = u"با حل هر مرحله 10 سکه می گیری";
 
+const std::u16string Texts::dailyStreak = u"روزهای پیاپی";
+const std::u16string Texts::dailyCountdown = u"تا چالش بعدی";
+const std::u16string Texts::dailyPlay = u"بزن بریم";
+const std::u16string Texts::dailyLoading = u"کلمه امروز در راه است";
+const std::u16string Texts::dailyWordError = u"کلمه امروز نرسید\nاینترنت را ببین و دوباره بزن";
+const std::u16string Texts::dailyLeaveQuestion = u"اگر بروی، روزهای پیاپی\nاز صفر شروع می شود";
+const std::u16string Texts::dailyLeave = u"می روم";
+const std::u16string Texts::dailyStay = u"می مانم";
+const std::u16string Texts::give400Coins = u"دوباره با 400 سکه";
+const std::u16string Texts::dailyNotEnoughCoins = u"برای دوباره بازی کردن\nباید 400 سکه داشته باشی";
+
 const std::u16string Texts::levelSelect = u"انتخاب مرحله";
 const std::u16string Texts::previousPage = u"قبلی";
 const std::u16string Texts::nextPage = u"بعدی";

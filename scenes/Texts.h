@@ -79,6 +79,18 @@ public:
     static const std::u16string shopEarn;
     static const std::u16string soon;
 
+    // Daily mode
+    static const std::u16string dailyStreak;
+    static const std::u16string dailyCountdown;
+    static const std::u16string dailyPlay;
+    static const std::u16string dailyLoading;
+    static const std::u16string dailyWordError;
+    static const std::u16string dailyLeaveQuestion;
+    static const std::u16string dailyLeave;
+    static const std::u16string dailyStay;
+    static const std::u16string give400Coins;
+    static const std::u16string dailyNotEnoughCoins;
+
     // Level select
     static const std::u16string levelSelect;
     static const std::u16string previousPage;

@@ -1,6 +1,7 @@
 #include "engine/headless/HeadlessDriver.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -8,10 +9,13 @@
 #include <iostream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -19,6 +23,7 @@
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessHooks.h"
 #include "engine/headless/HeadlessOptions.h"
+#include "engine/net/Http.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "engine/ui/Button.h"
@@ -246,6 +251,12 @@ bool HeadlessDriver::Execute(const std::string& line) {
         quit_ = true;
         return true;
     }
+    if (cmd == "clock-set") {
+        return ClockSet(words);
+    }
+    if (cmd == "net-wait") {
+        return NetWait(words);
+    }
     if (cmd == "pref-set") {
         return PrefSet(words, line);
     }
@@ -398,6 +409,73 @@ bool HeadlessDriver::Wait(const std::string& text) {
     return true;
 }
 
+void HeadlessDriver::SetDeviceTime(std::int64_t localSeconds) {
+    // The clock counts the driver's virtual seconds from here; local time is the clock itself.
+    const double anchor = Time::realtimeSinceStartup;
+    Clock::SetSource([localSeconds, anchor] {
+        // Sixty frames of 1/60 s add up to a hair under one second: allow for that.
+        return localSeconds +
+               static_cast<std::int64_t>(std::floor(Time::realtimeSinceStartup - anchor + 1e-6));
+    });
+    Clock::SetUtcOffsetSeconds(0);
+}
+
+void HeadlessDriver::UseRealDeviceClock() {
+    Clock::SetSource({});
+}
+
+bool HeadlessDriver::ClockSet(const std::vector<std::string>& words) {
+    if (words.size() != 3) {
+        return Fail("takes yyyy-MM-dd HH:mm:ss");
+    }
+    const std::optional<std::int64_t> seconds =
+        HeadlessOptions::ParseDateTime(words[1] + " " + words[2]);
+    if (!seconds) {
+        return Fail("not a date and time of the form yyyy-MM-dd HH:mm:ss: " + words[1] + " " +
+                    words[2]);
+    }
+    SetDeviceTime(*seconds);
+    return true;
+}
+
+bool HeadlessDriver::NetWait(const std::vector<std::string>& words) {
+    double limit = kDefaultNetWaitSeconds;
+    if (words.size() > 2 ||
+        (words.size() == 2 &&
+         (!ParseNumber(words[1], limit) || !std::isfinite(limit) || limit < 0 || limit > 3600))) {
+        return Fail("takes at most one number of seconds from 0 to 3600");
+    }
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point deadline =
+        Steady::now() +
+        std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(limit));
+    const auto frame = std::chrono::duration<double>(kFrameSeconds);
+    // Frames run at about the real pace while a reply is awaited, so the virtual clock moves as
+    // far as a real device's would; a frame runs as soon as a completion has arrived.
+    while (Http::InFlight() > 0 && !quit_) {
+        const Steady::time_point frameEnd =
+            Steady::now() + std::chrono::duration_cast<Steady::duration>(frame);
+        while (!MainThreadQueue::HasPending() && Steady::now() < frameEnd) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        AdvanceFrames(1);
+        if (Http::InFlight() > 0 && Steady::now() >= deadline) {
+            const int left = Http::InFlight();
+            const std::string shown = words.size() == 2 ? words[1] : "10";
+            return Fail(std::to_string(left) + " HTTP request" + (left == 1 ? " is" : "s are") +
+                        " still in flight after " + shown + " s");
+        }
+    }
+    // Frames do not all have a fixed tick: run on to the next one, so what checks the replies
+    // every tick has seen them before the next command.
+    const double fixedBefore = Time::fixedTime;
+    for (int frame = 0; frame < kMaxFramesToFixedTick && Time::fixedTime == fixedBefore && !quit_;
+         ++frame) {
+        AdvanceFrames(1);
+    }
+    return true;
+}
+
 bool HeadlessDriver::PrefSet(const std::vector<std::string>& words, const std::string& line) {
     if (words.size() < 4) {
         return Fail("takes KEY int|float|string VALUE");
@@ -497,6 +575,9 @@ int HeadlessDriver::Main(const std::vector<std::string>& args) {
         return 2;
     }
     Application::SetScreen(options->screenWidth, options->screenHeight, options->screenDpi);
+    if (options->deviceTime) {
+        SetDeviceTime(*options->deviceTime);
+    }
     Random::InitState(options->seed ? *options->seed : std::random_device{}());
     PlayerPrefs::SetBackend(std::make_unique<SqlitePrefsBackend>(
         options->prefsPath ? std::filesystem::path(*options->prefsPath)
@@ -541,6 +622,7 @@ int HeadlessDriver::Main(const std::vector<std::string>& args) {
         status = 2;
     }
     Engine::Reset();
+    UseRealDeviceClock();
     return status;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ class GameObject;
 class HeadlessDriver {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    static constexpr double kDefaultNetWaitSeconds = 10;
+    static constexpr int kMaxFramesToFixedTick = 4;  // game time may be stopped
     static constexpr std::size_t kMaxLineBytes = 64 * 1024;
     static constexpr std::size_t kMaxScriptBytes = 64 * 1024 * 1024;
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -39,6 +42,10 @@ public:
 
     static nlohmann::json DumpObject(const GameObject& object);
 
+    // The device clock reads `localSeconds` now and runs on with the virtual clock.
+    static void SetDeviceTime(std::int64_t localSeconds);
+    static void UseRealDeviceClock();
+
 private:
     bool Fail(const std::string& message);
     // Touches the centre of the object's rectangle through the event system; fails, naming what
@@ -52,6 +59,8 @@ private:
     bool Drag(const std::vector<std::string>& words);
     bool Wait(const std::string& seconds);
     bool PrefSet(const std::vector<std::string>& words, const std::string& line);
+    bool ClockSet(const std::vector<std::string>& words);
+    bool NetWait(const std::vector<std::string>& words);
     void Dump();
     void State();
     void Prefs();

@@ -37,6 +37,20 @@ bool ParseScreen(const std::string& text, HeadlessOptions& options) {
     return true;
 }
 
+// Days from 1970-01-01 to the given Gregorian date (proleptic calendar).
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
 }  // namespace
 
 std::optional<int> HeadlessOptions::ParseScene(const std::string& text) {
@@ -45,6 +59,35 @@ std::optional<int> HeadlessOptions::ParseScene(const std::string& text) {
         return std::nullopt;
     }
     return index;
+}
+
+std::optional<std::int64_t> HeadlessOptions::ParseDateTime(const std::string& text) {
+    // Exactly yyyy-MM-dd HH:mm:ss, ASCII digits.
+    static constexpr char kShape[] = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != sizeof(kShape) - 1) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) {
+            return std::nullopt;
+        }
+    }
+    auto field = [&](std::size_t at, std::size_t length) {
+        int value = 0;
+        ParseNumber(text.substr(at, length), value);
+        return value;
+    };
+    const int year = field(0, 4), month = field(5, 2), day = field(8, 2);
+    const int hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
+    static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1 ||
+        day > kMonthDays[month - 1] + (month == 2 && IsLeap(year) ? 1 : 0) || hour > 23 ||
+        minute > 59 || second > 59) {
+        return std::nullopt;
+    }
+    return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
+           hour * 3600 + minute * 60 + second;
 }
 
 std::optional<HeadlessOptions> HeadlessOptions::Parse(const std::vector<std::string>& args,
@@ -102,6 +145,16 @@ std::optional<HeadlessOptions> HeadlessOptions::Parse(const std::vector<std::str
                 return std::nullopt;
             }
             options.scriptPath = *v;
+        } else if (arg == "--device-time") {
+            const std::string* v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            options.deviceTime = ParseDateTime(*v);
+            if (!options.deviceTime) {
+                error = "--device-time takes \"yyyy-MM-dd HH:mm:ss\", got " + *v;
+                return std::nullopt;
+            }
         } else {
             error = "unknown option " + arg;
             return std::nullopt;

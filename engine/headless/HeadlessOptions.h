@@ -19,10 +19,15 @@ struct HeadlessOptions {
 
     // A build index: a whole number from 0 to 99.
     static std::optional<int> ParseScene(const std::string& text);
+    // The device's local clock at start, in seconds since 1970-01-01 00:00:00 of that clock;
+    // default: the real clock.
+    std::optional<std::int64_t> deviceTime;
 
     // Parses everything after the program name; returns nullopt and sets `error` on bad input.
     static std::optional<HeadlessOptions> Parse(const std::vector<std::string>& args,
                                                 std::string& error);
+    // "yyyy-MM-dd HH:mm:ss" as seconds since 1970-01-01 00:00:00 of the same clock.
+    static std::optional<std::int64_t> ParseDateTime(const std::string& text);
 };
 
 }  // namespace engine

@@ -31,12 +31,26 @@ HttpBackend& Http::Backend() {
 
 AsyncResult<HttpResponse> Http::Get(const std::string& url) {
     AsyncResult<HttpResponse> result;
-    Backend().Get(url, [result](HttpResponse response) {
-        MainThreadQueue::Post([result, response = std::move(response)]() mutable {
-            result.Complete(std::move(response));
-        });
+    // The request counts until its completion has run, or was dropped with the queue.
+    InFlightCount().fetch_add(1);
+    auto counted = std::shared_ptr<void>(nullptr, [](void*) { InFlightCount().fetch_sub(1); });
+    Backend().Get(url, [result, counted = std::move(counted)](HttpResponse response) mutable {
+        MainThreadQueue::Post(
+            [result, counted = std::move(counted), response = std::move(response)]() mutable {
+                result.Complete(std::move(response));
+                counted.reset();
+            });
     });
     return result;
+}
+
+std::atomic<int>& Http::InFlightCount() {
+    static std::atomic<int> count{0};
+    return count;
+}
+
+int Http::InFlight() {
+    return InFlightCount().load();
 }
 
 std::string Http::PercentEncode(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ public:
 
     static AsyncResult<HttpResponse> Get(const std::string& url);
 
+    // Requests sent whose result has not yet been completed on the main thread.
+    static int InFlight();
+
     // Replaces the backend (tests install a FakeHttpBackend); nullptr goes back to the default
     // libcurl backend, created on first use. Dropping a backend with requests in flight completes
     // them as ConnectionError.
@@ -38,6 +42,7 @@ public:
 
 private:
     static std::shared_ptr<HttpBackend>& Slot();
+    static std::atomic<int>& InFlightCount();
 };
 
 }  // namespace engine

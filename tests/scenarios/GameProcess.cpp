@@ -47,35 +47,58 @@ RunResult GameProcess::Run(const std::string& script, std::uint32_t seed) {
 
 RunResult GameProcess::Run(const std::string& script, std::uint32_t seed,
                            const std::string& screen) {
-    return Run(script, seed, screen, kDefaultScene);
+    RunOptions options;
+    options.screen = screen;
+    return Run(script, seed, options);
 }
 
 RunResult GameProcess::Run(const std::string& script, std::uint32_t seed, const std::string& screen,
                            int scene) {
+    RunOptions options;
+    options.screen = screen;
+    options.scene = scene;
+    return Run(script, seed, options);
+}
+
+RunResult GameProcess::Run(const std::string& script, std::uint32_t seed,
+                           const RunOptions& options) {
     static std::atomic<int> counter{0};
     const auto scriptPath = WorkFolder() / ("script-" + std::to_string(counter++) + ".txt");
     std::ofstream(scriptPath, std::ios::binary) << script;
-    RunResult result = Launch(scriptPath, seed, screen, scene);
+    RunResult result = Launch(scriptPath, seed, options);
     std::error_code ignored;
     std::filesystem::remove(scriptPath, ignored);
     return result;
 }
 
 RunResult GameProcess::RunScriptAt(const std::filesystem::path& script, std::uint32_t seed) {
-    return Launch(script, seed, "", kDefaultScene);
+    return Launch(script, seed, RunOptions{});
 }
 
 RunResult GameProcess::Launch(const std::filesystem::path& scriptPath, std::uint32_t seed,
-                              const std::string& screen, int scene) {
+                              const RunOptions& options) {
+    const std::string& screen = options.screen;
     static std::atomic<int> counter{0};
     const std::string id = std::to_string(counter++);
     const auto folder = WorkFolder();
     const auto prefsPath = folder / ("run-" + id + ".sqlite3");
     const auto errPath = folder / ("run-" + id + "-err.txt");
 
-    const std::string command = Quote(TIRVANDEL_BINARY) + " --headless --prefs " +
-                                Quote(prefsPath) + " --seed " + std::to_string(seed) + " --scene " +
-                                std::to_string(scene) +
+    std::string extra;
+    for (const std::string& argument : options.arguments) {
+        extra += " " + Quote(argument);
+    }
+    // Without a server of its own a run must not reach one that happens to be running here:
+    // the online services point at a loopback port that nothing serves.
+    const std::string environment = options.environment.empty()
+                                        ? "TIRVANDEL_BACKEND_URL=http://127.0.0.1:1 "
+                                          "TIRVANDEL_WORLD_TIME_URL=http://127.0.0.1:1 "
+                                          "TIRVANDEL_TIME_FILE_URL=http://127.0.0.1:1"
+                                        : options.environment;
+    const std::string command = environment + " " + Quote(TIRVANDEL_BINARY) + " --headless" +
+                                extra + " --prefs " + Quote(prefsPath) + " --seed " +
+                                std::to_string(seed) + " --scene " +
+                                std::to_string(options.scene) +
                                 (screen.empty() ? "" : " --screen " + screen) + " --script " +
                                 Quote(scriptPath) + " 2>" + Quote(errPath);
     RunResult result;

@@ -16,15 +16,24 @@ struct RunResult {
     std::string err;                    // standard error
 };
 
+// What a run adds to the command line.
+struct RunOptions {
+    std::string screen;                  // "540x960@200"; empty: the driver's default
+    std::string environment;             // "NAME=value NAME=value" put before the command
+    std::vector<std::string> arguments;  // more options, each quoted as it is
+    // The scene the run starts in: the menu unless a test names another. The game itself starts
+    // at the entry scene (0), which takes half a minute on a first launch.
+    int scene = 1;
+};
+
 class GameProcess {
 public:
-    // The scene a run starts in unless it names another: the menu. The game itself starts at
-    // the entry scene (0), which takes half a minute on a first launch.
-    static constexpr int kDefaultScene = 1;
+    static constexpr int kDefaultScene = RunOptions{}.scene;
 
     static RunResult Run(const std::string& script, std::uint32_t seed);
     // The same on a screen of its own ("540x960@200").
     static RunResult Run(const std::string& script, std::uint32_t seed, const std::string& screen);
+    static RunResult Run(const std::string& script, std::uint32_t seed, const RunOptions& options);
     // The same with a script that is already somewhere (a device, a folder).
     static RunResult RunScriptAt(const std::filesystem::path& script, std::uint32_t seed);
     // The same from scene `scene` (0: the entry scene, as the game starts).
@@ -36,7 +45,7 @@ public:
 
 private:
     static RunResult Launch(const std::filesystem::path& script, std::uint32_t seed,
-                            const std::string& screen, int scene);
+                            const RunOptions& options);
 };
 
 // A scenario that grows step by step. Each query replays the whole script so far on a fresh

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -17,6 +19,8 @@
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessHooks.h"
 #include "engine/headless/HeadlessOptions.h"
+#include "engine/net/FakeHttpBackend.h"
+#include "engine/net/Http.h"
 #include "engine/platform/KeyboardBindings.h"
 #include "engine/platform/KeyboardInput.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -57,6 +61,8 @@ protected:
     }
     void TearDown() override {
         HeadlessHooks::state = nullptr;
+        Http::SetBackend(nullptr);
+        HeadlessDriver::UseRealDeviceClock();
         HeadlessHooks::pressKey = nullptr;
         KeyboardBindings::Clear();
         Engine::Reset();
@@ -183,8 +189,71 @@ TEST_F(HeadlessDriverTest, DragDeliversPressAndCurrentPositions) {
     EXPECT_FLOAT_EQ(swipe->ends[1].position.x, -400);
 }
 
-// A panel drawn over the counter's button, and a second button of the same name: the driver must
-// touch what a finger would.
+// The device clock as "yyyy-MM-dd HH:mm:ss".
+std::string DeviceTime() {
+    const Clock::LocalTime t = Clock::Local();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return text;
+}
+
+TEST_F(HeadlessDriverTest, DeviceClockRunsWithTheVirtualClockAndMovesBothWays) {
+    HeadlessDriver::SetDeviceTime(*HeadlessOptions::ParseDateTime("2024-05-11 23:59:58"));
+    EXPECT_EQ(DeviceTime(), "2024-05-11 23:59:58");
+    ASSERT_EQ(Run("wait 2.5"), 0) << err.str();
+    EXPECT_EQ(DeviceTime(), "2024-05-12 00:00:00");
+    ASSERT_EQ(Run("clock-set 2024-05-10 17:59:59"), 0) << err.str();
+    EXPECT_EQ(DeviceTime(), "2024-05-10 17:59:59");
+    ASSERT_EQ(Run("wait 1"), 0) << err.str();
+    EXPECT_EQ(DeviceTime(), "2024-05-10 18:00:00");
+
+    for (const char* bad : {"clock-set 2024-05-10", "clock-set 2024-02-30 10:00:00",
+                            "clock-set 2024-05-10 24:00:00", "clock-set 24-05-10 10:00:00"}) {
+        err.str("");
+        EXPECT_EQ(Run(bad), 1) << bad;
+        EXPECT_NE(err.str().find("clock-set"), std::string::npos) << err.str();
+    }
+    EXPECT_EQ(DeviceTime(), "2024-05-10 18:00:00");
+}
+
+TEST_F(HeadlessDriverTest, NetWaitRunsFramesUntilNoRequestIsInFlight) {
+    auto backend = std::make_shared<FakeHttpBackend>();
+    backend->ScriptBody("http://127.0.0.1:1/a", "reply");
+    Http::SetBackend(backend);
+    std::string body;
+    Http::Get("http://127.0.0.1:1/a").Then([&](const HttpResponse& r) { body = r.body; });
+    EXPECT_EQ(Http::InFlight(), 1);
+    ASSERT_EQ(Run("net-wait"), 0) << err.str();
+    EXPECT_EQ(Http::InFlight(), 0);
+    EXPECT_EQ(body, "reply");
+    // Nothing in flight: nothing to wait for.
+    ASSERT_EQ(Run("net-wait 0"), 0) << err.str();
+}
+
+TEST_F(HeadlessDriverTest, NetWaitFailsWhenAReplyDoesNotComeInTime) {
+    auto backend = std::make_shared<FakeHttpBackend>();
+    backend->SetDelivery(FakeHttpBackend::Delivery::Held);
+    Http::SetBackend(backend);
+    bool completed = false;
+    Http::Get("http://127.0.0.1:1/slow").Then([&](const HttpResponse&) { completed = true; });
+    // `wait` is virtual time: it does not wait for the network.
+    ASSERT_EQ(Run("wait 30"), 0) << err.str();
+    EXPECT_EQ(Http::InFlight(), 1);
+    EXPECT_EQ(Run("net-wait 0.2"), 1);
+    EXPECT_NE(err.str().find("1 HTTP request is still in flight after 0.2 s"), std::string::npos)
+        << err.str();
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(Run("net-wait x"), 1);
+    backend->Release();
+    err.str("");
+    ASSERT_EQ(Run("net-wait 5"), 0) << err.str();
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(Http::InFlight(), 0);
+}
+
+// A panel drawn over the counter's button, and a second button of the same name: the driver
+// must touch what a finger would.
 TEST_F(HeadlessDriverTest, TapTouchesTheCentreAndFailsNamingWhatWouldTakeTheTouch) {
     auto cover = [](bool blocks) {
         GameObject* panel = World::Current().CreateObject("coverPanel");
@@ -405,10 +474,10 @@ TEST_F(HeadlessDriverTest, MainRefusesAScriptThatIsADirectory) {
 
 TEST(HeadlessOptions, ParsesEveryOptionAndRejectsBadValues) {
     std::string error;
-    auto options =
-        HeadlessOptions::Parse({"--headless", "--prefs", "p.db", "--seed", "7", "--screen",
-                                "720x1280@320", "--script", "s.txt", "--scene", "2"},
-                               error);
+    auto options = HeadlessOptions::Parse(
+        {"--headless", "--prefs", "p.db", "--seed", "7", "--screen", "720x1280@320", "--script",
+         "s.txt", "--device-time", "2024-05-11 00:00:01", "--scene", "2"},
+        error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->prefsPath, "p.db");
     EXPECT_EQ(options->seed, 7u);
@@ -418,6 +487,8 @@ TEST(HeadlessOptions, ParsesEveryOptionAndRejectsBadValues) {
     EXPECT_EQ(options->scriptPath, "s.txt");
     EXPECT_EQ(options->scene, 2);
     EXPECT_FALSE(HeadlessOptions::Parse({}, error)->scene);  // the first registered scene
+    EXPECT_EQ(options->deviceTime, 1715385601);  // 2024-05-11 00:00:01 on its own clock
+    EXPECT_FALSE(HeadlessOptions::Parse({}, error)->deviceTime);
 
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"--seed", "x"},
@@ -431,6 +502,10 @@ TEST(HeadlessOptions, ParsesEveryOptionAndRejectsBadValues) {
                                                {"--scene", "1.5"},
                                                {"--scene", "100"},
                                                {"--scene"},
+                                               {"--device-time", "2024-05-11"},
+                                               {"--device-time", "2024-13-01 00:00:00"},
+                                               {"--device-time", "2023-02-29 00:00:00"},
+                                               {"--device-time", "2024-05-11T00:00:00"},
                                                {"--frobnicate"}}) {
         EXPECT_FALSE(HeadlessOptions::Parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());

@@ -279,6 +279,38 @@ TEST_F(FakeHttp, DroppingTheBackendFailsHeldRequests) {
     EXPECT_EQ(result.Value().outcome, HttpOutcome::ConnectionError);
 }
 
+// A request counts as in flight until its completion has run on the main thread, or was
+// dropped with the queue; a dropped backend's requests count until their failures are drained.
+TEST_F(FakeHttp, InFlightCountsRequestsUntilTheirCompletionRunsOrIsDropped) {
+    fake->ScriptBody("https://h/a", "A");
+    fake->SetDelivery(FakeHttpBackend::Delivery::Held);
+    AsyncResult<HttpResponse> first = Http::Get("https://h/a");
+    AsyncResult<HttpResponse> second = Http::Get("https://h/a");
+    EXPECT_EQ(Http::InFlight(), 2);
+    MainThreadQueue::Drain();
+    EXPECT_EQ(Http::InFlight(), 2) << "held replies are still under way";
+    fake->Release();
+    EXPECT_EQ(Http::InFlight(), 2) << "arrived, but not yet taken in on the main thread";
+    MainThreadQueue::Drain();
+    EXPECT_EQ(Http::InFlight(), 0);
+    EXPECT_TRUE(first.IsDone() && second.IsDone());
+
+    AsyncResult<HttpResponse> dropped = Http::Get("https://h/a");
+    fake->Release();
+    EXPECT_EQ(Http::InFlight(), 1);
+    MainThreadQueue::Clear();
+    EXPECT_EQ(Http::InFlight(), 0) << "a completion dropped with the queue no longer counts";
+    EXPECT_FALSE(dropped.IsDone());
+
+    AsyncResult<HttpResponse> failed = Http::Get("https://h/a");
+    fake.reset();
+    Http::SetBackend(std::make_shared<FakeHttpBackend>());
+    EXPECT_EQ(Http::InFlight(), 1);
+    MainThreadQueue::Drain();
+    EXPECT_EQ(Http::InFlight(), 0);
+    EXPECT_TRUE(failed.IsDone());
+}
+
 TEST_F(FakeHttp, RoutineAwaitingGetResumesWithTheReplyAfterDrain) {
     fake->ScriptBody("https://h/time", "{\"datetime\":\"2024-05-11T18:23:45\"}");
     std::string body;
