@@ -37,9 +37,9 @@
 #include "game/flow/WordManager.h"
 #include "game/flow/WordManagerDaily.h"
 #include "game/flow/WordManagerLevels.h"
+#include "game/online/PersistentCountdown.h"
 #include "game/services/BuildSettings.h"
 #include "game/services/HouseAdNetwork.h"
-#include "game/online/PersistentCountdown.h"
 
 namespace scenes {
 
