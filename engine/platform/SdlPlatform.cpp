@@ -11,8 +11,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/WakeSchedule.h"
 #include "engine/core/World.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
 #include "engine/platform/UiRenderer.h"
@@ -21,21 +23,6 @@
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
-
-namespace {
-
-bool AnyRoutineRunning() {
-    for (const auto& object : World::Current().Objects()) {
-        for (const auto& component : object->components()) {
-            if (component->RunningCoroutineCount() > 0) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 SdlPlatform::SdlPlatform() = default;
 
@@ -51,6 +38,9 @@ SdlPlatform::~SdlPlatform() {
         SDL_DestroyWindow(window_);
     }
     Application::SetUrlOpener(nullptr);
+    if (wakeEvent_ != 0) {
+        MainThreadQueue::SetWakeHook(nullptr);
+    }
     if (imageInit_) {
         IMG_Quit();
     }
@@ -108,6 +98,19 @@ bool SdlPlatform::Open(const Options& options) {
     if (std::getenv(FrameReport::kVariable) || std::getenv(InputScript::kVariable)) {
         Log::SetEcho(true);
     }
+    // A completion posted from another thread wakes the sleeping loop through SDL's queue.
+    wakeEvent_ = SDL_RegisterEvents(1);
+    if (wakeEvent_ == static_cast<std::uint32_t>(-1)) {
+        wakeEvent_ = 0;
+        Log::Warning("SdlPlatform: no event type left for waking the loop");
+    } else {
+        const std::uint32_t type = wakeEvent_;
+        MainThreadQueue::SetWakeHook([type] {
+            SDL_Event wake{};
+            wake.type = type;
+            SDL_PushEvent(&wake);
+        });
+    }
     report_.OpenFromEnvironment();
     script_ = InputScript::FromEnvironment();
     Redraw::Request();
@@ -126,10 +129,11 @@ int SdlPlatform::Run() {
     return 0;
 }
 
-bool SdlPlatform::IsBusy() const {
-    return drewLastFrame_ || Redraw::IsRequested() || TweenManager::ActiveCount() > 0 ||
-           EventSystem::IsPressed() || AnyRoutineRunning() ||
-           (drawCount_ > 0 && !script_.Finished());
+double SdlPlatform::NextTickAfter(double frameSeconds) const {
+    if (!Application::IsPaused() && (drewLastFrame_ || (drawCount_ > 0 && !script_.Finished()))) {
+        return frameSeconds;
+    }
+    return WakeSchedule::NextTickAfter(frameSeconds);
 }
 
 bool SdlPlatform::Step() {
@@ -145,10 +149,9 @@ bool SdlPlatform::Step() {
     if (drawCount_ > 0 && !script_.Finished()) {
         PlayScript();
     }
-    // Sleep until the next frame is due, or for the idle period when nothing moves; any event
-    // wakes it early.
-    const bool busy = !Application::IsPaused() && IsBusy();
-    const double wait = (busy ? frameSeconds : kIdleWakeMilliseconds / 1000.0) - secondsSinceTick();
+    // Sleep until the next frame, routine or timer is due; any event, a posted completion
+    // included, wakes it early.
+    const double wait = NextTickAfter(frameSeconds) - secondsSinceTick();
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, std::max(0, static_cast<int>(std::ceil(wait * 1000))))) {
         HandleEvent(event);

@@ -18,7 +18,8 @@ class UiRenderer;
 // The game in a desktop or phone window: a resizable, high-density portrait window, its input,
 // sound through SDL_mixer, and the frame loop. The loop ticks the engine at up to 60 frames a
 // second while anything moves (tweens, routines, a frame that changed the picture) and redraws
-// only when a redraw was requested; an idle screen waits on events and costs next to nothing.
+// only when a redraw was requested; an idle screen sleeps until an event, a posted completion or
+// the next due routine (WakeSchedule) and costs next to nothing.
 // For measurements, TIRVANDEL_FRAME_REPORT makes it log every presented frame (FrameReport) and
 // TIRVANDEL_INPUT_SCRIPT makes it play a pointer script after the first frame (InputScript).
 class SdlPlatform {
@@ -33,8 +34,6 @@ public:
     };
 
     static constexpr int kFramesPerSecond = 60;
-    // How often an idle screen still ticks, for clocks and waits that nothing else wakes.
-    static constexpr std::uint32_t kIdleWakeMilliseconds = 100;
 
     SdlPlatform();
     ~SdlPlatform();
@@ -62,7 +61,8 @@ private:
     Vec2 ToWindow(Vec2 screen) const;
     void PlayScript();
     void PushMouse(std::uint32_t type, Vec2 canvas);
-    bool IsBusy() const;
+    // Seconds after the last tick when the loop should tick again.
+    double NextTickAfter(double frameSeconds) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -81,6 +81,7 @@ private:
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
     bool mouseDown_ = false;
+    std::uint32_t wakeEvent_ = 0;  // SDL event type pushed by MainThreadQueue::Post
 };
 
 }  // namespace engine

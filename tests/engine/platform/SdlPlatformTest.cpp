@@ -3,10 +3,12 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyboardBindings.h"
@@ -154,6 +156,24 @@ TEST_F(PlatformWindow, DrawsOnlyWhenSomethingChanged) {
     platform_.Step();
     platform_.Step();  // a frame may wait for its time slot
     EXPECT_EQ(platform_.DrawCount(), drawn + 1);
+}
+
+TEST_F(PlatformWindow, ACompletionFromAnotherThreadWakesTheLoop) {
+    for (int i = 0; i < 3; ++i) {
+        platform_.Step();  // settle into idle
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    bool ran = false;
+    std::thread worker([&] { MainThreadQueue::Post([&] { ran = true; }); });
+    worker.join();
+    SDL_Event events[4];
+    EXPECT_EQ(SDL_PeepEvents(events, 4, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT), 1)
+        << "the sleeping wait has an event to return on";
+    for (int i = 0; i < 2 && !ran; ++i) {
+        platform_.Step();
+    }
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(SDL_PeepEvents(events, 4, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT), 0);
 }
 
 }  // namespace
