@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "game/core/WordContainer.h"
+#include "game/core/WordDictionary.h"
 #include "game/flow/ModeTraits.h"
 
 namespace game {
@@ -41,6 +42,8 @@ public:
     static inline engine::Event<> onLetterAdded;
     // After each backspace handled in the Game state, whether or not a letter went.
     static inline engine::Event<> onLetterRemoved;
+    // Runs on the dictionary's worker before it builds; lets a test hold the build back.
+    static inline std::function<void()> beforeDictionaryBuild;
 
     // Set by the scene.
     std::u16string textAsset;  // the accepted-words text
@@ -69,6 +72,7 @@ public:
     // units) is looked for as a contiguous run of the text.
     bool IsAcceptedWord(std::u16string_view guess);
     bool HasStarted() const { return started_; }
+    bool IsDictionaryReady() const { return dictionary_.IsReady(); }
 
 protected:
     void Awake() override;
@@ -85,11 +89,11 @@ protected:
 private:
     Derived& derived() { return static_cast<Derived&>(*this); }
     engine::Task UnMatchNotice();
-    void BuildDictionary();
 
-    // Every line of textAsset that is exactly five units long.
-    std::unordered_set<std::u16string> dictionary_;
-    bool dictionaryBuilt_ = false;
+    // Every line of textAsset that is exactly five units long; built off the main thread from
+    // Start on.
+    WordDictionary dictionary_;
+    bool dictionaryChecked_ = false;
     bool started_ = false;
     engine::ScopedConnection keyPressed_;
     engine::ScopedConnection stateChanged_;
