@@ -34,8 +34,12 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() {
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     if (open_) {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         for (auto& [path, chunk] : chunks_) {
             Mix_FreeChunk(chunk);
+        }
+        for (auto& [path, music] : music_) {
+            Mix_FreeMusic(music);
         }
         Mix_CloseAudio();
     }
@@ -62,6 +66,39 @@ Mix_Chunk* SdlMixerAudioBackend::Chunk(const std::string& assetPath) {
     return chunk;
 }
 
+Mix_Music* SdlMixerAudioBackend::Music(const std::string& assetPath) {
+    if (auto found = music_.find(assetPath); found != music_.end()) {
+        return found->second;
+    }
+    if (badClips_.count(assetPath)) {
+        return nullptr;
+    }
+    const std::string path = Assets::Path(assetPath);
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (!music) {
+        badClips_.insert(assetPath);
+        Log::Warning("Audio: cannot load " + path + ": " + Mix_GetError());
+        return nullptr;
+    }
+    music_[assetPath] = music;
+    return music;
+}
+
+void SdlMixerAudioBackend::PlayMusic(std::uint64_t voice, const AudioClip& clip, float volume) {
+    Mix_Music* music = Music(clip.assetPath());
+    if (!music) {
+        return;
+    }
+    Mix_HaltMusic();
+    Mix_VolumeMusic(MixVolume(volume));
+    if (Mix_PlayMusic(music, -1) != 0) {
+        Log::Warning("Audio: cannot play " + clip.assetPath() + ": " + Mix_GetError());
+        musicVoice_ = 0;
+        return;
+    }
+    musicVoice_ = voice;
+}
+
 int SdlMixerAudioBackend::ChannelOf(std::uint64_t voice) const {
     for (int channel = 0; channel < static_cast<int>(channelVoice_.size()); ++channel) {
         if (channelVoice_[channel] == voice && Mix_Playing(channel)) {
@@ -74,6 +111,10 @@ int SdlMixerAudioBackend::ChannelOf(std::uint64_t voice) const {
 void SdlMixerAudioBackend::Play(std::uint64_t voice, const AudioClip& clip, float volume,
                                 bool loop) {
     if (!open_) {
+        return;
+    }
+    if (loop) {
+        PlayMusic(voice, clip, volume);
         return;
     }
     Mix_Chunk* chunk = Chunk(clip.assetPath());
@@ -104,6 +145,11 @@ void SdlMixerAudioBackend::Stop(std::uint64_t voice) {
     if (!open_) {
         return;
     }
+    if (voice != 0 && voice == musicVoice_) {
+        Mix_HaltMusic();
+        musicVoice_ = 0;
+        return;
+    }
     if (const int channel = ChannelOf(voice); channel >= 0) {
         Mix_HaltChannel(channel);
     }
@@ -111,6 +157,10 @@ void SdlMixerAudioBackend::Stop(std::uint64_t voice) {
 
 void SdlMixerAudioBackend::SetVolume(std::uint64_t voice, float volume) {
     if (!open_) {
+        return;
+    }
+    if (voice != 0 && voice == musicVoice_) {
+        Mix_VolumeMusic(MixVolume(volume));
         return;
     }
     if (const int channel = ChannelOf(voice); channel >= 0) {

@@ -117,27 +117,25 @@ TEST_F(PlatformAudio, PlayedClipsReachTheDeviceAtTheirVolume) {
     }
 }
 
-TEST_F(PlatformAudio, StopEndsOnlyItsOwnVoiceAndReplayRestartsIt) {
+TEST_F(PlatformAudio, MusicStreamsAndStopEndsOnlyItsOwnVoice) {
     SdlMixerAudioBackend backend;
     ASSERT_TRUE(backend.IsOpen());
     const AudioClip tone("sounds/tone.wav");
-    backend.Play(1, tone, 1, true);  // music: loops until stopped
-    backend.Play(2, tone, 1, true);
-    backend.Play(2, tone, 0.5f, true);  // the same source again takes its own channel back
-    EXPECT_EQ(Mix_Playing(-1), 2);
+    backend.Play(1, tone, 1, true);  // music: streamed, loops until stopped
+    backend.Play(2, tone, 1, false);
+    backend.Play(2, tone, 0.5f, false);  // the same source again takes its own channel back
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "only the effect takes a channel";
     backend.Stop(2);
-    EXPECT_EQ(Mix_Playing(-1), 1);
-    backend.SetVolume(1, 0.25f);
-    int musicChannel = -1;
-    for (int channel = 0; channel < SdlMixerAudioBackend::kChannels; ++channel) {
-        if (Mix_Playing(channel)) {
-            musicChannel = channel;
-        }
-    }
-    ASSERT_GE(musicChannel, 0);
-    EXPECT_EQ(Mix_Volume(musicChannel, -1), MIX_MAX_VOLUME / 4);
-    backend.Stop(1);
     EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    backend.SetVolume(1, 0.25f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+    backend.Play(3, tone, 1, true);  // a second looping voice takes the stream over
+    backend.Stop(1);
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "voice 1 no longer plays it";
+    backend.Stop(3);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 TEST_F(PlatformAudio, AMissingClipIsLoggedOnceAndSkipped) {
