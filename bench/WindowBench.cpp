@@ -265,6 +265,16 @@ public:
         return any && !error ? total : -1;
     }
 
+    // Times the main thread (the frame loop) was put on a CPU, the third field of its
+    // schedstat: an idle loop's wake-ups. Sound and other threads are left out. Negative when
+    // unreadable.
+    long long Wakes() const {
+        const std::string id = std::to_string(pid_);
+        std::istringstream fields(ReadFile("/proc/" + id + "/task/" + id + "/schedstat"));
+        long long onCpu = 0, waiting = 0, slices = 0;
+        return fields >> onCpu >> waiting >> slices ? slices : -1;
+    }
+
     // VmHWM in kB; negative when unreadable.
     long PeakResidentKb() const {
         std::istringstream status(ReadFile("/proc/" + std::to_string(pid_) + "/status"));
@@ -326,6 +336,8 @@ struct Figures {
     double idleCpuPercent = -1;
     long idleCpuTicks = -1;
     double idleSchedPercent = -1;  // from schedstat
+    double idleWakesPerSecond = -1;
+    std::vector<double> firstWorkMs;  // the work of the first presented frame
     long peakKb = -1;
 };
 
@@ -376,6 +388,7 @@ public:
             return false;
         }
         startMs.push_back((frame->endUs - child.startUs()) / 1000.0);
+        lastFirstWorkMs_ = frame->workUs / 1000.0;
         return true;
     }
 
@@ -386,19 +399,23 @@ public:
             if (!FirstFrame(*child, program, figures.startMs)) {
                 return std::nullopt;
             }
+            figures.firstWorkMs.push_back(lastFirstWorkMs_);
         }
         // The last launch stays for the idle figures.
         auto child = Launch(program);
         if (!FirstFrame(*child, program, figures.startMs)) {
             return std::nullopt;
         }
+        figures.firstWorkMs.push_back(lastFirstWorkMs_);
         Sleep(kSettleSeconds);
         const long ticksBefore = child->CpuTicks();
         const long long nanosBefore = child->CpuNanoseconds();
+        const long long wakesBefore = child->Wakes();
         const std::int64_t before = NowMicroseconds();
         Sleep(kIdleSeconds);
         const long ticksAfter = child->CpuTicks();
         const long long nanosAfter = child->CpuNanoseconds();
+        const long long wakesAfter = child->Wakes();
         const double seconds = (NowMicroseconds() - before) / 1e6;
         figures.peakKb = child->PeakResidentKb();
         if (ticksBefore < 0 || ticksAfter < 0 || child->Exited()) {
@@ -411,6 +428,9 @@ public:
             100.0 * figures.idleCpuTicks / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
         if (nanosBefore >= 0 && nanosAfter >= nanosBefore) {
             figures.idleSchedPercent = 100.0 * (nanosAfter - nanosBefore) / 1e9 / seconds;
+        }
+        if (wakesBefore >= 0 && wakesAfter >= wakesBefore) {
+            figures.idleWakesPerSecond = (wakesAfter - wakesBefore) / seconds;
         }
         return figures;
     }
@@ -479,6 +499,7 @@ public:
 private:
     fs::path root_;
     int launches_ = 0;
+    double lastFirstWorkMs_ = 0;
 };
 
 void PrintRatio(const char* name, double game, double floor, const char* unit, int decimals) {
@@ -536,6 +557,8 @@ int main() {
             std::printf("%-26s %13s %13s\n", "  range of launches",
                         (range(gameFigures->startMs) + " ms").c_str(),
                         (range(floorFigures->startMs) + " ms").c_str());
+            PrintRatio("work of the first frame", Median(gameFigures->firstWorkMs),
+                       Median(floorFigures->firstWorkMs), "ms", 1);
             PrintRatio("idle CPU (one core)", gameFigures->idleCpuPercent,
                        floorFigures->idleCpuPercent, "%", 2);
             std::printf("%-26s %9ld %-3s %9ld %-3s\n", "  clock ticks while idle",
@@ -543,6 +566,8 @@ int main() {
             // The floor often uses less than one tick; the scheduler's nanoseconds still count.
             PrintRatio("  CPU time (schedstat)", gameFigures->idleSchedPercent * kIdleSeconds * 10,
                        floorFigures->idleSchedPercent * kIdleSeconds * 10, "ms", 3);
+            PrintRatio("  main thread wakes / s", gameFigures->idleWakesPerSecond,
+                       floorFigures->idleWakesPerSecond, "", 1);
             PrintRatio("peak resident (VmHWM)", gameFigures->peakKb / 1024.0,
                        floorFigures->peakKb / 1024.0, "MB", 1);
             std::fflush(stdout);
