@@ -4,7 +4,6 @@
 #include <exception>
 #include <limits>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -79,10 +78,7 @@ double Task::promise_type::SecondsUntilReady() const {
             if (Time::timeScale <= 0) {
                 return kNever;  // stopped game time: only a change of scale, from an event, wakes
             }
-            // A frame advances game time by at most kMaxDeltaTime, so a long wait is reached in
-            // steps of that size.
-            const double real = (waitUntil - Time::time) / Time::timeScale;
-            return std::min(real, Engine::kMaxDeltaTime);
+            return (waitUntil - Time::time) / Time::timeScale;
         }
         case WaitKind::RealTime:
             return waitUntil - Time::realtimeSinceStartup;

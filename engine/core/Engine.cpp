@@ -12,9 +12,9 @@
 
 namespace engine {
 
-void Engine::Tick(double realDeltaSeconds) {
+void Engine::Tick(double realDeltaSeconds, double plannedSeconds) {
     const double real = std::max(0.0, realDeltaSeconds);
-    const double delta = std::min(real, kMaxDeltaTime);
+    const double delta = std::min(real, std::max(kMaxDeltaTime, plannedSeconds));
     Time::realtimeSinceStartup += real;
     Time::unscaledDeltaTime = static_cast<float>(delta);
     Time::unscaledTime += delta;

@@ -136,24 +136,46 @@ double SdlPlatform::NextTickAfter(double frameSeconds) const {
     return WakeSchedule::NextTickAfter(frameSeconds);
 }
 
+double SdlPlatform::SecondsSinceTick() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - lastTick_) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlPlatform::Tick(double plannedSeconds) {
+    const double elapsed = SecondsSinceTick();
+    lastTick_ = SDL_GetPerformanceCounter();
+    const std::int64_t tickStart = report_.IsOpen() ? FrameReport::NowMicroseconds() : 0;
+    ++tickCount_;
+    Engine::Tick(elapsed, plannedSeconds);
+    drewLastFrame_ = Redraw::Take();
+    if (drewLastFrame_) {
+        ui_->Draw(World::Current());
+        SDL_RenderPresent(renderer_);
+        ++drawCount_;
+        report_.Frame(tickStart, tickCount_, SceneManager::ActiveBuildIndex());
+    }
+}
+
 bool SdlPlatform::Step() {
     if (!ui_ || !running_) {
         return false;
     }
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
     const double frameSeconds = 1.0 / kFramesPerSecond;
-    auto secondsSinceTick = [&] {
-        return static_cast<double>(SDL_GetPerformanceCounter() - lastTick_) / frequency;
-    };
-
     if (drawCount_ > 0 && !script_.Finished()) {
         PlayScript();
     }
     // Sleep until the next frame, routine or timer is due; any event, a posted completion
     // included, wakes it early.
-    const double wait = NextTickAfter(frameSeconds) - secondsSinceTick();
+    const double planned = NextTickAfter(frameSeconds);
+    const double wait = planned - SecondsSinceTick();
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, std::max(0, static_cast<int>(std::ceil(wait * 1000))))) {
+        // An idle sleep cut short: the clocks catch up first, so that what the input starts (a
+        // tween, a wait) counts from now rather than from a frame long past.
+        if (planned > frameSeconds && !Application::IsPaused() &&
+            SecondsSinceTick() >= frameSeconds) {
+            Tick(planned);
+        }
         HandleEvent(event);
     }
     while (running_ && SDL_PollEvent(&event)) {
@@ -166,21 +188,10 @@ bool SdlPlatform::Step() {
     if (Application::IsPaused()) {
         return true;
     }
-    const double elapsed = secondsSinceTick();
-    if (elapsed + 0.001 < frameSeconds) {
+    if (SecondsSinceTick() + 0.001 < frameSeconds) {
         return true;  // input arrived early; its redraw waits for the frame
     }
-    lastTick_ = SDL_GetPerformanceCounter();
-    const std::int64_t tickStart = report_.IsOpen() ? FrameReport::NowMicroseconds() : 0;
-    ++tickCount_;
-    Engine::Tick(elapsed);
-    drewLastFrame_ = Redraw::Take();
-    if (drewLastFrame_) {
-        ui_->Draw(World::Current());
-        SDL_RenderPresent(renderer_);
-        ++drawCount_;
-        report_.Frame(tickStart, tickCount_, SceneManager::ActiveBuildIndex());
-    }
+    Tick(planned);
     if (Application::QuitRequested()) {
         running_ = false;
     }

@@ -63,6 +63,10 @@ private:
     void PushMouse(std::uint32_t type, Vec2 canvas);
     // Seconds after the last tick when the loop should tick again.
     double NextTickAfter(double frameSeconds) const;
+    double SecondsSinceTick() const;
+    // One frame of the engine, drawn when it asked for a redraw; `plannedSeconds` is how long
+    // the loop meant to wait for it.
+    void Tick(double plannedSeconds);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -79,11 +79,11 @@ TEST_F(WakeScheduleTest, TheWakeUpIsTheSoonestRoutineWaitCappedAtTheIdlePeriod) 
          0.5 - kFrame},
         {"a nested wait counts", 1, [](Sleeper* s) { return s->Nested(0.6); }, {0.2}, 0.4},
         {"game time at double speed", 2, [](Sleeper* s) { return s->Game(0.5); }, {0.1}, 0.15},
-        {"slow game time is reached in steps of the longest frame",
+        {"slow game time takes longer in real time",
          0.5f,
-         [](Sleeper* s) { return s->Game(2); },
+         [](Sleeper* s) { return s->Game(0.4); },
          {0.1},
-         Engine::kMaxDeltaTime},
+         0.7},
         {"stopped game time never comes due",
          0,
          [](Sleeper* s) { return s->Game(0.1); },
@@ -108,6 +108,33 @@ TEST_F(WakeScheduleTest, TheWakeUpIsTheSoonestRoutineWaitCappedAtTheIdlePeriod) 
             Tick(seconds);
         }
         EXPECT_NEAR(WakeSchedule::SecondsUntilDue(), c.expected, 1e-6);
+    }
+}
+
+TEST_F(WakeScheduleTest, GameTimeKeepsUpWithAPlannedSleepButNotWithAStall) {
+    struct Case {
+        std::string name;
+        double real;
+        double planned;
+        double gameSeconds;
+    };
+    const std::vector<Case> cases = {
+        {"a frame", kFrame, kFrame, kFrame},
+        {"an idle second, as planned", 1, 1, 1},
+        {"an idle sleep cut short by input", 0.6, 1, 0.6},
+        {"a stall past the plan", 5, 1, 1},
+        {"a stall of a busy loop", 5, kFrame, Engine::kMaxDeltaTime},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double time = Time::time;
+        const double fixedTime = Time::fixedTime;
+        const double realtime = Time::realtimeSinceStartup;
+        Engine::Tick(c.real, c.planned);
+        EXPECT_NEAR(Time::time - time, c.gameSeconds, 1e-6);
+        EXPECT_NEAR(Time::realtimeSinceStartup - realtime, c.real, 1e-6) << "real time runs on";
+        // Fixed ticks follow game time, so a countdown on them keeps pace while idle.
+        EXPECT_NEAR(Time::fixedTime - fixedTime, c.gameSeconds, Time::fixedDeltaTime + 1e-6);
     }
 }
 

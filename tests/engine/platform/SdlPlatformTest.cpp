@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Redraw.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyboardBindings.h"
 #include "engine/platform/SdlPlatform.h"
@@ -156,6 +158,30 @@ TEST_F(PlatformWindow, DrawsOnlyWhenSomethingChanged) {
     platform_.Step();
     platform_.Step();  // a frame may wait for its time slot
     EXPECT_EQ(platform_.DrawCount(), drawn + 1);
+}
+
+TEST_F(PlatformWindow, InputAfterAnIdleSleepMeetsClocksThatCaughtUp) {
+    GameObject* object = World::Current().CreateObject("button");
+    object->transform().Place({0.5f, 0.5f}, {0, 0}, {400, 400});
+    object->AddComponent<Image>();
+    double clickedAt = -1;
+    double clickedAtGame = -1;
+    object->AddComponent<Button>()->AddListener([&] {
+        clickedAt = Time::realtimeSinceStartup;
+        clickedAtGame = Time::time;
+    });
+    for (int i = 0; i < 3; ++i) {
+        platform_.Step();  // settle into idle
+    }
+    const double idleFrom = Time::realtimeSinceStartup;
+    const double idleFromGame = Time::time;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Click(270, 480);
+    platform_.Step();
+    ASSERT_GE(clickedAt, 0) << "the click arrived";
+    // Otherwise a tween the click starts would leap 0.3 s in its first frame.
+    EXPECT_GE(clickedAt - idleFrom, 0.3);
+    EXPECT_GE(clickedAtGame - idleFromGame, 0.3);
 }
 
 TEST_F(PlatformWindow, ACompletionFromAnotherThreadWakesTheLoop) {
