@@ -6,6 +6,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/WakeSchedule.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
@@ -62,6 +63,7 @@ void Engine::Reset() {
     MainThreadQueue::Clear();
     EventSystem::Cancel();
     Time::Reset();
+    WakeSchedule::Reset();
     Application::SetPaused(false);
     Application::ResetQuit();
     fixedAccumulator_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
@@ -22,6 +23,14 @@ double WakeSchedule::SecondsUntilDue() {
         return 0;
     }
     double soonest = kIdleSeconds;
+    if (requestedAt_ < std::numeric_limits<double>::infinity()) {
+        const double left = requestedAt_ - Time::realtimeSinceStartup;
+        if (left > 0 || requestFrame_ == Time::frameCount) {
+            soonest = std::min(soonest, std::max(0.0, left));
+        } else {
+            requestedAt_ = std::numeric_limits<double>::infinity();  // a tick came after it
+        }
+    }
     for (const auto& object : World::Current().Objects()) {
         for (const auto& component : object->components()) {
             if (component->RunningCoroutineCount() > 0) {
@@ -33,6 +42,21 @@ double WakeSchedule::SecondsUntilDue() {
         }
     }
     return soonest;
+}
+
+void WakeSchedule::WakeWithin(double realSeconds) {
+    const double now = Time::realtimeSinceStartup;
+    const double at = now + std::max(0.0, realSeconds);
+    const bool live = requestedAt_ > now || requestFrame_ == Time::frameCount;
+    if (at < requestedAt_ || !live) {
+        requestedAt_ = at;
+        requestFrame_ = Time::frameCount;
+    }
+}
+
+void WakeSchedule::Reset() {
+    requestedAt_ = std::numeric_limits<double>::infinity();
+    requestFrame_ = 0;
 }
 
 double WakeSchedule::NextTickAfter(double frameSeconds) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
+
 namespace engine {
 
 // When the frame loop next has work: a window sleeps until then or until an event, so an idle
@@ -15,6 +18,16 @@ public:
     // How long after the last tick the loop should tick again, at `frameSeconds` at the
     // quickest and kIdleSeconds at the latest.
     static double NextTickAfter(double frameSeconds);
+
+    // Asks for a tick within `realSeconds`, for what polls a clock in Update or FixedUpdate
+    // (a countdown on screen, an ad due to load). The soonest request holds until a tick at or
+    // after it; one who polls asks again on each poll.
+    static void WakeWithin(double realSeconds);
+    static void Reset();
+
+private:
+    static inline double requestedAt_ = std::numeric_limits<double>::infinity();  // real time
+    static inline std::int64_t requestFrame_ = 0;
 };
 
 }  // namespace engine

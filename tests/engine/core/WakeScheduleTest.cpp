@@ -162,6 +162,31 @@ TEST_F(WakeScheduleTest, PendingWorkIsDueAtTheNextFrame) {
     EXPECT_EQ(WakeSchedule::SecondsUntilDue(), 0) << "a completed result";
 }
 
+TEST_F(WakeScheduleTest, ARequestedWakeHoldsUntilATickReachesIt) {
+    WakeSchedule::WakeWithin(0.3);
+    EXPECT_NEAR(WakeSchedule::SecondsUntilDue(), 0.3, 1e-9);
+    WakeSchedule::WakeWithin(0.5);
+    EXPECT_NEAR(WakeSchedule::SecondsUntilDue(), 0.3, 1e-9) << "the sooner one holds";
+    Tick(0.1);  // woken early, by input say
+    EXPECT_NEAR(WakeSchedule::SecondsUntilDue(), 0.2, 1e-9);
+    Tick(0.2);
+    EXPECT_DOUBLE_EQ(WakeSchedule::SecondsUntilDue(), WakeSchedule::kIdleSeconds) << "reached";
+
+    WakeSchedule::WakeWithin(0);
+    EXPECT_EQ(WakeSchedule::SecondsUntilDue(), 0) << "the next frame";
+    WakeSchedule::WakeWithin(0.4);
+    EXPECT_EQ(WakeSchedule::SecondsUntilDue(), 0) << "still the next frame";
+    Tick(kFrame);
+    EXPECT_DOUBLE_EQ(WakeSchedule::SecondsUntilDue(), WakeSchedule::kIdleSeconds);
+    WakeSchedule::WakeWithin(0.4);
+    EXPECT_NEAR(WakeSchedule::SecondsUntilDue(), 0.4, 1e-9) << "a request after one was met";
+    WakeSchedule::WakeWithin(7);
+    EXPECT_NEAR(WakeSchedule::SecondsUntilDue(), 0.4, 1e-9);
+    Engine::Reset();
+    Tick(kFrame);
+    EXPECT_DOUBLE_EQ(WakeSchedule::SecondsUntilDue(), WakeSchedule::kIdleSeconds) << "forgotten";
+}
+
 TEST_F(WakeScheduleTest, TheNextTickIsNeverSoonerThanAFrame) {
     Redraw::Request();
     EXPECT_DOUBLE_EQ(WakeSchedule::NextTickAfter(kFrame), kFrame);
