@@ -114,7 +114,8 @@ bool SdlPlatform::Open(const Options& options) {
     report_.OpenFromEnvironment();
     script_ = InputScript::FromEnvironment();
     Redraw::Request();
-    lastTick_ = SDL_GetPerformanceCounter();
+    // The first frame is due at once: as though a frame's time had already passed.
+    lastTick_ = SDL_GetPerformanceCounter() - SDL_GetPerformanceFrequency() / kFramesPerSecond;
     running_ = true;
     return true;
 }
