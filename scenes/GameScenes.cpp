@@ -12,6 +12,7 @@
 #include "engine/headless/HeadlessHooks.h"
 #include "engine/headless/HeadlessOptions.h"
 #include "engine/platform/KeyboardInput.h"
+#include "engine/platform/PictureCache.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/UiRenderer.h"
@@ -76,6 +77,7 @@ int GameScenes::RunWindow(const std::vector<std::string>& args) {
         engine::SdlPlatform::Options options;
         options.letterbox = kLetterbox;
         options.canvas = Palette::background;
+        options.pictureCache = engine::PictureCache::DefaultFolder();
         if (!platform.Open(options)) {
             std::cerr << "tirvandel: cannot open the window; run with --headless" << std::endl;
             return 1;

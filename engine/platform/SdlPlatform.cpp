@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/WakeSchedule.h"
 #include "engine/core/World.h"
+#include "engine/platform/PictureCache.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/tween/TweenManager.h"
@@ -82,7 +83,10 @@ bool SdlPlatform::Open(const Options& options) {
         Log::Error(std::string("SdlPlatform: no renderer: ") + SDL_GetError());
         return false;
     }
-    ui_ = std::make_unique<UiRenderer>(renderer_);
+    if (!options.pictureCache.empty()) {
+        pictures_ = std::make_unique<PictureCache>(options.pictureCache, UiRenderer::Rasteriser());
+    }
+    ui_ = std::make_unique<UiRenderer>(renderer_, pictures_.get());
     UiRenderer::SetColors(options.letterbox, options.canvas);
     UpdateScreenSize();
     Application::SetUrlOpener([](const std::string& url) {
@@ -305,7 +309,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // The textures are gone with the device; make them again.
-            ui_ = std::make_unique<UiRenderer>(renderer_);
+            ui_ = std::make_unique<UiRenderer>(renderer_, pictures_.get());
             Redraw::Request();
             return;
         case SDL_WINDOWEVENT:

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 
 namespace engine {
 
+class PictureCache;
 class UiRenderer;
 
 // The game in a desktop or phone window: a resizable, high-density portrait window, its input,
@@ -31,6 +33,8 @@ public:
         bool audio = true;  // install the SDL_mixer backend as the engine's audio
         Color letterbox{0.1f, 0.1f, 0.12f, 1};
         Color canvas{1, 1, 1, 1};
+        // Where rasterised pictures are kept between starts (PictureCache); empty: nowhere.
+        std::filesystem::path pictureCache;
     };
 
     static constexpr int kFramesPerSecond = 60;
@@ -70,6 +74,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<PictureCache> pictures_;  // outlives ui_, which draws from it
     std::unique_ptr<UiRenderer> ui_;
     KeyboardInput keyboard_;
     bool ownsAudio_ = false;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "engine/core/Utf.h"
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
+#include "engine/platform/PictureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -109,6 +111,33 @@ bool SvgHasSize(std::string_view text) {
     }
     const bool box = viewBox && PositiveViewBox(*viewBox);
     return (width ? PositiveLength(*width) : box) && (height ? PositiveLength(*height) : box);
+}
+
+// Hands a freshly rasterised picture to the disk cache, as rows of RGBA bytes.
+void StoreInCache(PictureCache& cache, std::string_view source, int width, int height,
+                  SDL_Surface* surface) {
+    if (surface->w != width || surface->h != height) {
+        return;
+    }
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) {
+        return;
+    }
+    PictureCache::Pixels pixels{width, height, {}};
+    pixels.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(pixels.rgba.data() + static_cast<std::size_t>(y) * width * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<std::size_t>(width) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    if (rgba != surface) {
+        SDL_FreeSurface(rgba);
+    }
+    cache.Store(source, width, height, std::move(pixels));
 }
 
 constexpr float kPi = 3.14159265358979f;
@@ -378,7 +407,14 @@ Color Multiply(Color a, Color b) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+UiRenderer::UiRenderer(SDL_Renderer* renderer, PictureCache* cache)
+    : renderer_(renderer), cache_(cache) {}
+
+std::string UiRenderer::Rasteriser() {
+    const SDL_version* linked = IMG_Linked_Version();
+    return "SDL_image " + std::to_string(linked->major) + "." + std::to_string(linked->minor) +
+           "." + std::to_string(linked->patch);
+}
 
 UiRenderer::~UiRenderer() {
     for (auto* cache : {&pictures_, &texts_}) {
@@ -665,6 +701,7 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
     SDL_Surface* surface = nullptr;
     const bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
     std::string refused;
+    std::optional<PictureCache::Pixels> cached;  // the surface's pixels, when read from disk
     if (svg) {
         std::ifstream in(path, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in),
@@ -673,9 +710,16 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
             refused = "cannot read the file";
         } else if (!SvgHasSize(text)) {
             refused = "no <svg> element with a positive width and height or viewBox";
+        } else if (cache_ && (cached = cache_->Find(text, width, height))) {
+            surface = SDL_CreateRGBSurfaceWithFormatFrom(cached->rgba.data(), cached->width,
+                                                         cached->height, 32, cached->width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
         } else if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
             surface = IMG_LoadSizedSVG_RW(rw, width, height);
             SDL_RWclose(rw);
+            if (surface && cache_) {
+                StoreInCache(*cache_, text, width, height, surface);
+            }
         }
     } else if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
         surface = IMG_Load_RW(rw, 0);

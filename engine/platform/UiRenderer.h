@@ -16,6 +16,7 @@ namespace engine {
 
 class GameObject;
 class Image;
+class PictureCache;
 class Text;
 class World;
 
@@ -23,13 +24,17 @@ class World;
 // screens), with the 1080 x 1920 canvas letterboxed and centred. Objects are drawn depth-first
 // in sibling order, later ones on top; inactive subtrees are skipped; canvas-group alphas
 // multiply down the tree; a button that cannot be pressed is drawn dimmed with everything
-// below it. Pictures (SVG) are rasterised at the size they are drawn and kept while in use.
+// below it. Pictures (SVG) are rasterised at the size they are drawn and kept while in use; with
+// a PictureCache, a picture rasterised once is read from disk on later starts.
 class UiRenderer {
 public:
     // What a button that cannot be pressed is multiplied by.
     static constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
-    explicit UiRenderer(SDL_Renderer* renderer);
+    // `cache` may be null; when set it must outlive the renderer.
+    explicit UiRenderer(SDL_Renderer* renderer, PictureCache* cache = nullptr);
+    // What rasterises the pictures, for PictureCache: entries of another version are not used.
+    static std::string Rasteriser();
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -65,6 +70,7 @@ private:
     void Evict();
 
     SDL_Renderer* renderer_;
+    PictureCache* cache_;
     Fonts fonts_;
     static inline Color letterbox_{0.1f, 0.1f, 0.12f, 1};
     static inline Color canvas_{1, 1, 1, 1};

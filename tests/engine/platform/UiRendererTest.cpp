@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PictureCache.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -235,6 +237,65 @@ TEST_F(PlatformUiRenderer, TintsSpritePicturesAndShowsAMissingOneAsItsShape) {
                   entry.text.find("not-there.svg") != std::string::npos;
     }
     EXPECT_TRUE(warned);
+}
+
+// The world drawn by a renderer of its own, as the window's is, with `cache` (may be null).
+std::unique_ptr<Picture> DrawWith(PictureCache* cache) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, Application::ScreenWidth(), Application::ScreenHeight(), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    EXPECT_NE(renderer, nullptr) << SDL_GetError();
+    if (renderer) {
+        {
+            UiRenderer ui(renderer, cache);
+            ui.Draw(World::Current());
+        }
+        SDL_RenderPresent(renderer);
+        SDL_DestroyRenderer(renderer);
+    }
+    return std::make_unique<Picture>(surface);
+}
+
+TEST_F(PlatformUiRenderer, ALaterStartDrawsAPictureFromTheDiskCacheUntilItsSvgChanges) {
+    std::filesystem::create_directories(dir_ / "pictures");
+    std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
+                                              dir_ / "fonts");
+    const std::filesystem::path svg = dir_ / "pictures" / "half.svg";
+    const std::string text =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+        "<rect x='0' y='0' width='5' height='10' fill='#ffffff'/></svg>";
+    std::ofstream(svg) << text;
+    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    Image* picture = Box({-300, 0}, {200, 200}, kBlueColor)->GetComponent<Image>();
+    picture->SetSprite(Sprite::Get("pictures/half.svg"));
+    const std::filesystem::path folder = dir_ / "cache";
+    {
+        PictureCache cache(folder, UiRenderer::Rasteriser());
+        auto first = DrawWith(&cache);
+        EXPECT_TRUE(Near(first->At(X(-250), Y(0)), kWhite)) << "the picture's transparent half";
+        cache.Flush();
+        ASSERT_TRUE(std::filesystem::exists(cache.EntryPath(text, 200, 200)));
+        // The entry now says "all white": a start that draws from it shows the whole box blue.
+        PictureCache::Pixels white{200, 200, std::vector<std::uint8_t>(200 * 200 * 4, 255)};
+        cache.Store(text, 200, 200, white);
+    }
+    {
+        PictureCache cache(folder, UiRenderer::Rasteriser());
+        auto second = DrawWith(&cache);
+        EXPECT_TRUE(Near(second->At(X(-250), Y(0)), kBlue)) << "drawn from the cache";
+        EXPECT_TRUE(Near(second->At(X(-350), Y(0)), kBlue));
+    }
+    std::ofstream(svg) << text << "<!-- changed -->";
+    {
+        PictureCache cache(folder, UiRenderer::Rasteriser());
+        auto third = DrawWith(&cache);
+        EXPECT_TRUE(Near(third->At(X(-250), Y(0)), kWhite)) << "rasterised anew";
+        EXPECT_TRUE(Near(third->At(X(-350), Y(0)), kBlue));
+        cache.Flush();
+        EXPECT_TRUE(std::filesystem::exists(cache.EntryPath(text + "<!-- changed -->", 200, 200)));
+    }
+    ::unsetenv("TIRVANDEL_ASSETS");
+    EXPECT_TRUE(Log::TakeCaptured().empty());
 }
 
 TEST_F(PlatformUiRenderer, AnSvgWithoutASizeIsRefusedAndShownAsItsShape) {
