@@ -35,6 +35,8 @@ public:
     // Top of the board and of the keyboard in the game panel.
     static constexpr float kBoardTop = 176;
     static constexpr float kKeyboardTop = 1282;
+    // The name of the label on each letter key that shows its letter.
+    static constexpr const char* kKeyLabel = "letterText";
 
     // The key rows, right to left as they stand on screen.
     static const std::array<std::u16string, 3>& KeyRows();

@@ -12,7 +12,7 @@ RectTransform& Component::transform() const {
 }
 
 const std::string& Component::name() const {
-    return gameObject_->name;
+    return gameObject_->name();
 }
 
 void Component::SetEnabled(bool enabled) {
