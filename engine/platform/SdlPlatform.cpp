@@ -252,6 +252,11 @@ void SdlPlatform::PlayScript() {
             case InputScript::Action::Kind::Mark:
                 report_.Mark(action.label);
                 break;
+            case InputScript::Action::Kind::Key:
+                if (!KeyboardInput::PressNamedKey(action.label).has_value()) {
+                    Log::Warning("SdlPlatform: the script names no key " + action.label);
+                }
+                break;
             case InputScript::Action::Kind::Quit: {
                 SDL_Event event{};
                 event.type = SDL_QUIT;
