@@ -55,6 +55,11 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// Stored strings and log lines may hold bytes that are not UTF-8; show them as U+FFFD.
+std::string DumpLine(const nlohmann::json& json) {
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 nlohmann::json ColorJson(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
@@ -351,7 +356,7 @@ void HeadlessDriver::Dump() {
             objects.push_back(DumpObject(*object));
         }
     }
-    out_ << nlohmann::json{{"objects", objects}}.dump() << std::endl;
+    out_ << DumpLine(nlohmann::json{{"objects", objects}}) << std::endl;
 }
 
 void HeadlessDriver::State() {
@@ -361,7 +366,7 @@ void HeadlessDriver::State() {
     if (HeadlessHooks::state) {
         HeadlessHooks::state(state);
     }
-    out_ << state.dump() << std::endl;
+    out_ << DumpLine(state) << std::endl;
 }
 
 void HeadlessDriver::Prefs() {
@@ -371,7 +376,7 @@ void HeadlessDriver::Prefs() {
         std::visit([&](const auto& v) { value = v; }, entry.value);
         prefs[entry.key] = {{"type", PrefTypeName(entry.Type())}, {"value", value}};
     }
-    out_ << nlohmann::json{{"prefs", prefs}}.dump() << std::endl;
+    out_ << DumpLine(nlohmann::json{{"prefs", prefs}}) << std::endl;
 }
 
 void HeadlessDriver::LogLines() {
@@ -379,7 +384,7 @@ void HeadlessDriver::LogLines() {
     for (const LogEntry& entry : Log::TakeCaptured()) {
         lines.push_back({{"level", LogLevelName(entry.level)}, {"text", entry.text}});
     }
-    out_ << nlohmann::json{{"log", lines}}.dump() << std::endl;
+    out_ << DumpLine(nlohmann::json{{"log", lines}}) << std::endl;
 }
 
 int HeadlessDriver::Main(const std::vector<std::string>& args) {
