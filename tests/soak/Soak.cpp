@@ -59,6 +59,7 @@ struct Session {
     std::mt19937_64 random;
     std::map<std::string, long> commands;  // how often each kind of step ran
     std::map<int, long> scenes;            // steps that started in each scene
+    std::map<std::string, long> states;    // steps that started in each mode's state
     long refused = 0;
     std::map<std::string, long> refusals;  // why the driver refused taps
     std::string lastStep;
@@ -189,7 +190,14 @@ void Step(Session& s, const json& state) {
     if (roll < 55) {
         std::vector<std::string> names = Reachable(s.Query("dump"));
         while (!names.empty()) {
-            const int i = s.Pick(static_cast<int>(names.size()));
+            int i = s.Pick(static_cast<int>(names.size()));
+            // The level select offers one level among many ways out: favour the level.
+            for (std::size_t k = 0; k < names.size() && s.Pick(2) == 0; ++k) {
+                if (names[k].starts_with("levelButtons[")) {
+                    i = static_cast<int>(k);
+                    break;
+                }
+            }
             ++s.commands["tap"];
             if (s.Run("tap " + names[i])) {
                 return;
@@ -332,10 +340,17 @@ int main(int argc, char** argv) {
         CheckState(state);
         for (; done < options.actions; ++done) {
             ++s.scenes[state["scene"].get<int>()];
+            if (!state["mode"].is_null()) {
+                ++s.states[state["mode"].get<std::string>() + " " +
+                           state["gameState"].get<std::string>()];
+            }
             Step(s, state);
             state = s.Query("state");
             CheckState(state);
             CheckLog(s.Query("log"));
+            if ((done + 1) % 5000 == 0) {
+                std::cout << "soak: " << done + 1 << " actions" << std::endl;
+            }
         }
     } catch (const Finding& finding) {
         std::cerr << "soak: finding after " << done << " actions (seed " << options.seed
@@ -355,6 +370,10 @@ int main(int argc, char** argv) {
     std::cout << "\n  scenes:";
     for (const auto& [scene, count] : s.scenes) {
         std::cout << " " << scene << "=" << count;
+    }
+    std::cout << "\n  states:";
+    for (const auto& [name, count] : s.states) {
+        std::cout << " " << name << "=" << count;
     }
     std::cout << "\n  refusals:";
     for (const auto& [why, count] : s.refusals) {
