@@ -149,11 +149,11 @@ std::string IntegrityCheck(const fs::path& file) {
 
 // Plays and sets until the pipe breaks; returns the number of sets that returned.
 long Converse(Child& child, std::mt19937_64& random, std::map<std::string, Expected>& expected,
-              long& counter) {
+              long& counter, long& guesses) {
     long returned = 0;
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     for (;;) {
-        if (pick(4) == 0) {  // play: win the level on show, or go back to it
+        if (pick(4) == 0) {  // play the record mode: win, go on, now and then go back
             if (!child.Send("state")) {
                 return returned;
             }
@@ -162,15 +162,31 @@ long Converse(Child& child, std::mt19937_64& random, std::map<std::string, Expec
                 return returned;
             }
             const json state = json::parse(*line, nullptr, false);
-            const bool playing = state.value("gameState", "") == "Game" &&
-                                 state.value("mode", json()).is_string() &&
-                                 state.value("secretWord", json()).is_string();
-            if (playing && state["canAddLetter"] == true && pick(2) == 0) {
+            const std::string mode = state.value("mode", json()).is_string() ? state["mode"] : "";
+            const std::string gameState =
+                state.value("gameState", json()).is_string() ? state["gameState"] : "";
+            if (mode != "record" || pick(8) == 0) {
+                child.Send("load 1");
+            } else if (gameState == "Menu") {
+                // The record mode opens once 32 levels are solved; the menu reads it at start.
+                if (state["dataManager"].is_object() && state["dataManager"]["level"] < 32) {
+                    child.Send("pref-set level int 40");
+                    child.Send("load 1");
+                }
+                child.Send("tap vozararBtn");
+                child.Send("wait 0.5");
+            } else if (gameState == "Game" && state["canAddLetter"] == true &&
+                       state["currentWordContainerIndex"] == 0 &&
+                       state.value("secretWord", json()).is_string()) {
+                ++guesses;
                 child.Send("type " + state["secretWord"].get<std::string>());
                 child.Send("tap tryButton");
                 child.Send("wait 0.5");
+            } else if (gameState == "LevelComplete" || gameState == "Gameover") {
+                child.Send("tap NextButtonCallback");
+                child.Send("wait 0.5");
             } else {
-                child.Send(pick(3) == 0 ? "load 1" : "load 2");
+                child.Send("wait 0.5");
             }
             continue;
         }
@@ -245,6 +261,7 @@ int main(int argc, char** argv) {
     std::map<std::string, Expected> expected;
     long counter = 0;
     long returnedSets = 0;
+    long guesses = 0;  // winning guesses sent
     int killedWhileRunning = 0;
     int findings = 0;
     const auto started = std::chrono::steady_clock::now();
@@ -256,7 +273,7 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
             ::kill(child.pid(), SIGKILL);
         });
-        returnedSets += Converse(child, random, expected, counter);
+        returnedSets += Converse(child, random, expected, counter, guesses);
         killer.join();
         const int status = child.Wait();
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
@@ -307,8 +324,8 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "kill storm: " << killedWhileRunning << " kills in " << seconds << " s, "
-              << returnedSets << " sets returned, " << expected.size() << " keys checked, "
-              << findings << " findings" << std::endl;
+              << returnedSets << " sets returned, " << guesses << " winning guesses sent, "
+              << expected.size() << " keys checked, " << findings << " findings" << std::endl;
     if (ownDir) {
         std::error_code ignored;
         fs::remove_all(options.dir, ignored);
