@@ -166,6 +166,17 @@ TEST_F(HeadlessDriverTest, FailingCommandStopsTheScriptWithStatusOne) {
     }
 }
 
+TEST_F(HeadlessDriverTest, TextThatIsNotUtf8IsPrintedWithReplacementCharacters) {
+    // A key and a stored string with bytes that are not UTF-8 (a damaged store, a fuzzed
+    // script): `prefs` and `log` still print one JSON line each.
+    ASSERT_EQ(Run("pref-set \x85name string ok \xff\xfe\nprefs\nlog\nstate\n"), 0) << err.str();
+    const std::vector<nlohmann::json> lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    const nlohmann::json& prefs = lines[0]["prefs"];
+    ASSERT_TRUE(prefs.contains("\xEF\xBF\xBDname")) << prefs.dump();
+    EXPECT_EQ(prefs["\xEF\xBF\xBDname"]["value"], "ok \xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 TEST_F(HeadlessDriverTest, DragDeliversPressAndCurrentPositions) {
     struct Swipe : Component, IBeginDragHandler, IDragHandler, IEndDragHandler {
         void OnBeginDrag(const PointerEventData&) override {}

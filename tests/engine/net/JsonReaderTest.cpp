@@ -154,6 +154,8 @@ TEST_F(JsonReaderTest, MalformedOrNonObjectTextFailsWithAReason) {
         "[1, 2]",
         "\"text\"",
         "null",
+        R"({"ratio": 1e400})",  // a number no double holds
+        R"({"ratio": -1e400})",
     };
     for (const char* text : cases) {
         Reply reply;
