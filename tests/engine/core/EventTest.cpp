@@ -62,6 +62,34 @@ TEST(Event, ScopedConnectionDisconnectsWhenItEnds) {
     EXPECT_EQ(event.ListenerCount(), 0u);
 }
 
+TEST(Event, AMoveAssignedScopedConnectionDropsItsOldSubscription) {
+    Event<int> event;
+    std::vector<std::string> order;
+    ScopedConnection scoped = event.Subscribe([&](int) { order.push_back("old"); });
+    scoped = event.Subscribe([&](int) { order.push_back("new"); });
+    event.Raise(0);
+    EXPECT_EQ(order, std::vector<std::string>{"new"});
+    EXPECT_EQ(event.ListenerCount(), 1u);
+
+    ScopedConnection moved = std::move(scoped);
+    EXPECT_FALSE(scoped.IsConnected()) << "a moved-from connection holds nothing";
+    scoped.Disconnect();
+    event.Raise(0);
+    EXPECT_EQ(order, (std::vector<std::string>{"new", "new"}));
+}
+
+TEST(Event, DisconnectingAnyCopyOfAConnectionEndsTheSubscription) {
+    Event<> event;
+    int calls = 0;
+    Connection original = event.Subscribe([&] { ++calls; });
+    Connection copy = original;
+    copy.Disconnect();
+    EXPECT_FALSE(original.IsConnected());
+    event.Raise();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(event.ListenerCount(), 0u);
+}
+
 TEST(Event, ConnectionOutlivingItsEventIsHarmless) {
     Connection connection;
     {
