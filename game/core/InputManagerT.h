@@ -85,6 +85,9 @@ private:
     Derived& derived() { return static_cast<Derived&>(*this); }
     engine::Task UnMatchNotice();
     void BuildDictionary();
+    // The mode's hint list, which learns the places a scored guess finds; null with a warning
+    // when the mode's hint controller is absent.
+    std::vector<std::int32_t>* KnownPlaces() const;
 
     // Every 5-unit run of textAsset without a line break: exactly the runs a typed guess can be.
     std::unordered_set<std::u16string> dictionary_;

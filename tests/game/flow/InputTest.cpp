@@ -230,6 +230,38 @@ TEST_F(InputTest, DailyMarksEveryGuessWithTodayAndAWinExtendsTheStreakOnce) {
               std::string(NetworkDate::kNotFetchedDate));
 }
 
+// The places a guess finds go to the hint list of the mode being played, whatever the mode flags
+// say (a mode scene loaded straight away, without the menu setting them).
+TEST_F(InputTest, EachModeScoresIntoItsOwnHintListWhateverTheModeFlags) {
+    auto check = [](const char* mode, auto play) {
+        for (bool flags : {false, true}) {
+            Clean();
+            PlayerPrefs::SetInt(PrefsKeys::kLevel, 38);
+            Data::isInLevels = flags;
+            Data::isInDaily = flags;
+            EXPECT_EQ(play(), (std::vector<std::int32_t>{2, 3, 4})) << mode << " flags " << flags;
+        }
+    };
+    check("record", [] {
+        Load<RecordMode>(Spec());
+        GameManager::instance->PlayButtonCallback();
+        EXPECT_TRUE(Submit<RecordMode>(u"عصاره"));
+        return HintManager::instance->letterHintGivenIndices;
+    });
+    check("levels", [] {
+        Load<LevelsMode>(Spec());
+        GameManagerLevels::instance->PlayButtonCallback();
+        EXPECT_TRUE(Submit<LevelsMode>(u"عصاره"));
+        return HintManagerLevels::instance->letterHintGivenIndices;
+    });
+    check("daily", [] {
+        Load<DailyMode>(Spec());
+        GameManagerDaily::instance->PlayButtonCallback();
+        EXPECT_TRUE(Submit<DailyMode>(u"عصاره"));
+        return HintManagerDaily::instance->letterHintGivenIndices;
+    });
+}
+
 TEST_F(InputTest, TheDictionaryAcceptsAnyContiguousRunOfTheText) {
     struct Case {
         std::u16string text;
