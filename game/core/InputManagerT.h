@@ -38,9 +38,9 @@ public:
 
     static inline engine::Ref<Derived> instance;
     // After each accepted letter.
-    static inline engine::Event<> onLetterAdded;
+    static inline engine::Event<InputManagerT> onLetterAdded;
     // After each backspace handled in the Game state, whether or not a letter went.
-    static inline engine::Event<> onLetterRemoved;
+    static inline engine::Event<InputManagerT> onLetterRemoved;
 
     // Set by the scene.
     std::u16string textAsset;  // the accepted-words text

@@ -21,7 +21,7 @@ public:
     static inline engine::Ref<Derived> instance;
     // Handlers run synchronously in subscription order: the mode's listeners subscribe when first
     // activated, so the scene's creation order is the order they run in.
-    static inline engine::Event<State> onGameStateChanged;
+    static inline engine::Event<GameManagerT, State> onGameStateChanged;
 
     State gameState = State::Menu;
 

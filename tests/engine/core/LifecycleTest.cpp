@@ -239,7 +239,7 @@ TEST_F(LifecycleTest, CompletionsPostedToTheMainThreadRunBeforePendingStarts) {
 class Controller : public Component {
 public:
     static inline Ref<Controller> instance;
-    static inline Event<int> changed;
+    static inline Signal<int> changed;
     std::vector<int> seen;
 
 protected:

@@ -41,6 +41,7 @@
 #include "game/online/NetworkDate.h"
 #include "game/services/AttributionService.h"
 #include "game/services/MemoryAttributionRecorder.h"
+#include "tests/support/EventTestAccess.h"
 
 namespace game::testing {
 
@@ -174,7 +175,7 @@ protected:
 
     static void Type(std::u16string_view letters) {
         for (char16_t letter : letters) {
-            KeyboardKey::onKeyPressed.Raise(letter);
+            engine::EventTestAccess::Raise(KeyboardKey::onKeyPressed, letter);
         }
     }
 
