@@ -26,6 +26,8 @@ namespace game {
 
 template <class Mode, class Derived>
 void InputManagerT<Mode, Derived>::Awake() {
+    static_assert(InputManagerHooks<Derived>,
+                  "an input controller declares every InputManagerHooks hook");
     engine::SingleInstance::Claim(instance, &derived());
 }
 

@@ -32,6 +32,8 @@ public:
     void GoToDaily();
     void GoToShop();
 
+    void OnCreated() {}
+    void OnPlay() {}
     engine::Ref<engine::GameObject>& TutorialPanel() { return T; }
 
 protected:

@@ -13,6 +13,8 @@ public:
     // Takes today's word from the DailyWordSource, or keeps the current one. `shouldReset` stays
     // set in the daily mode: every later Game after a finished round asks again.
     void SetNewSecretWord();
+    void OnCreated() {}
+    void OnStarting() {}
 };
 
 extern template class WordManagerT<DailyMode, WordManagerDaily>;

@@ -1,10 +1,9 @@
+#pragma once
+
 #include "game/core/KeyboardColorizerT.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
-#include "game/core/KeyboardColorizer.h"
-#include "game/core/KeyboardColorizerDaily.h"
-#include "game/core/KeyboardColorizerLevels.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerDaily.h"
 #include "game/flow/GameManagerLevels.h"
@@ -13,6 +12,8 @@ namespace game {
 
 template <class Mode, class Derived>
 void KeyboardColorizerT<Mode, Derived>::Awake() {
+    static_assert(KeyboardColorizerHooks<Derived>,
+                  "a keyboard colourer declares every KeyboardColorizerHooks hook");
     if (!engine::SingleInstance::Claim(instance, static_cast<Derived*>(this))) {
         return;
     }
@@ -85,9 +86,5 @@ void KeyboardColorizerT<Mode, Derived>::Colorize(std::u16string_view secretWord,
         }
     }
 }
-
-template class KeyboardColorizerT<RecordMode, KeyboardColorizer>;
-template class KeyboardColorizerT<LevelsMode, KeyboardColorizerLevels>;
-template class KeyboardColorizerT<DailyMode, KeyboardColorizerDaily>;
 
 }  // namespace game
