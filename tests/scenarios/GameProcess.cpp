@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/Utf.h"
+#include "tests/support/ExpectLog.h"
 
 namespace scenario {
 
@@ -22,6 +23,30 @@ std::string Quote(const std::filesystem::path& path) {
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
     return quoted + "'";
+}
+
+// How many lines of the script are the command `log`.
+int LogCommands(const std::string& script) {
+    std::istringstream in(script);
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line)) {
+        const auto first = line.find_first_not_of(" \t");
+        const auto last = line.find_last_not_of(" \t\r");
+        count += first != std::string::npos && line.substr(first, last - first + 1) == "log";
+    }
+    return count;
+}
+
+// The game's warning and error lines count as this test's own: each must be expected.
+void CheckGameLog(const nlohmann::json& lines) {
+    for (const auto& entry : lines) {
+        const std::string level = entry.value("level", "");
+        const engine::LogLevel parsed = level == "error"     ? engine::LogLevel::Error
+                                        : level == "warning" ? engine::LogLevel::Warning
+                                                             : engine::LogLevel::Debug;
+        testing_support::CheckLogLine(parsed, entry.value("text", ""), "the game");
+    }
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -53,7 +78,13 @@ RunResult GameProcess::Run(const std::string& script, std::uint32_t seed,
     const auto scriptPath = folder / ("script-" + id + ".txt");
     const auto prefsPath = folder / ("prefs-" + id + ".sqlite3");
     const auto errPath = folder / ("err-" + id + ".txt");
-    std::ofstream(scriptPath, std::ios::binary) << script;
+    // A last `log` reports whatever the script's own `log` commands left.
+    std::string fullScript = script;
+    if (!fullScript.empty() && fullScript.back() != '\n') {
+        fullScript += '\n';
+    }
+    fullScript += "log\n";
+    std::ofstream(scriptPath, std::ios::binary) << fullScript;
 
     const std::string command = Quote(TIRVANDEL_BINARY) + " --headless --prefs " +
                                 Quote(prefsPath) + " --seed " + std::to_string(seed) +
@@ -83,6 +114,17 @@ RunResult GameProcess::Run(const std::string& script, std::uint32_t seed,
         } catch (const nlohmann::json::exception& e) {
             ADD_FAILURE() << "not a JSON line: " << line << " (" << e.what() << ")";
         }
+    }
+    int logLines = 0;
+    for (const auto& json : result.lines) {
+        if (json.is_object() && json.contains("log")) {
+            CheckGameLog(json["log"]);
+            ++logLines;
+        }
+    }
+    // The closing `log` did run (the script did not quit or fail first): its line is ours.
+    if (logLines == LogCommands(fullScript) && !result.lines.empty()) {
+        result.lines.pop_back();
     }
     std::error_code ignored;
     for (const auto& path : {scriptPath, errPath, prefsPath}) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
+#include "tests/support/ExpectLog.h"
 namespace engine {
 namespace {
 
@@ -31,6 +32,11 @@ protected:
 class PlatformWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+    // Whether a machine has an accelerated renderer is not this test's business.
+    testing_support::ExpectLog software_{engine::LogLevel::Warning,
+                                         "SdlPlatform: no accelerated renderer",
+                                         testing_support::Times::AnyNumber};
+
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         Engine::Reset();
         notices.clear();

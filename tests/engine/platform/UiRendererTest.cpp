@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Sprite.h"
 #include "tests/engine/platform/ScreenFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace engine::testing {
 namespace {
@@ -210,6 +211,8 @@ TEST_F(PlatformUiRenderer, LetterboxesTheCanvasIntoTheScreen) {
 }
 
 TEST_F(PlatformUiRenderer, TintsSpritePicturesAndShowsAMissingOneAsItsShape) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning,
+                                        "UiRenderer: cannot load the picture");
     std::filesystem::create_directories(dir_ / "pictures");
     std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
                                               dir_ / "fonts");
@@ -346,6 +349,7 @@ TEST_F(PlatformUiRenderer, TextTakesItsColourAndItsGroupsAlpha) {
 }
 
 TEST_F(PlatformUiRenderer, ScreenshotToAnUnwritablePlaceFailsWithALogLine) {
+    testing_support::ExpectLog expected(engine::LogLevel::Error, "Screenshot: cannot write");
     Box({0, 0}, {100, 100}, kRedColor);
     EXPECT_FALSE(Screenshot::Capture((dir_ / "no-such-folder" / "shot.png").string()));
     bool logged = false;

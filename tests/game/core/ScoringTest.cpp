@@ -7,6 +7,7 @@
 #include "game/core/WordContainer.h"
 #include "game/economy/HintManager.h"
 #include "tests/game/core/PuzzleFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game {
 namespace {
@@ -28,6 +29,11 @@ Color Expected(char verdict) {
 
 class ScoringTest : public testing::PuzzleTest {
 protected:
+    // The hint controller here only collects places: it has no keyboard.
+    testing_support::ExpectLog noKeyboard_{engine::LogLevel::Warning,
+                                           "record hints: no keyboard set",
+                                           testing_support::Times::AnyNumber};
+
     void SetUp() override {
         PuzzleTest::SetUp();
         testing::SceneBuild build;
@@ -109,6 +115,7 @@ TEST_F(ScoringTest, WithoutAHintListThePlacesAreOnlyPainted) {
 }
 
 TEST_F(ScoringTest, ShortSecretWordScoresWhatItHasAndLogsAnError) {
+    testing_support::ExpectLog expected(engine::LogLevel::Error, "WordContainer: secret word");
     Score(u"ABC", u"ABXCZ");
     EXPECT_EQ(Verdicts(), "VVIPI");
     EXPECT_EQ(record->letterHintGivenIndices, (std::vector<int>{0, 1}));

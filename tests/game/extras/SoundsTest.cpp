@@ -167,6 +167,8 @@ TYPED_TEST(SoundsTest, OnlyTheFirstControllerPlaysAndADestroyedOneNoLongerListen
 
 TYPED_TEST(SoundsTest, AMissingSourceIsLoggedAndStaysSilent) {
     using M = TypeParam;
+    testing_support::ExpectLog missing(engine::LogLevel::Warning, "a sound source is missing");
+    testing_support::ExpectLog silent(engine::LogLevel::Warning, "to play");
     engine::GameObject* object = this->world().CreateObject("sounds");
     auto* sounds = object->AddComponent<typename M::Sounds>();
     ExtrasTest::Frames(1);

@@ -77,7 +77,10 @@ void BuildModeScene(engine::World& world, const SceneSpec& spec) {
     };
 
     world.CreateObject("data")->AddComponent<DataManager>();
-    world.CreateObject("states")->AddComponent<typename Traits::GameManager>();
+    auto* states = world.CreateObject("states")->AddComponent<typename Traits::GameManager>();
+    if constexpr (std::is_same_v<Mode, DailyMode>) {
+        states->dailyCount = world.CreateObject("dailyCount")->AddComponent<engine::Text>();
+    }
 
     engine::GameObject* keyboard = nullptr;
     if (spec.wordSourceFirst) {

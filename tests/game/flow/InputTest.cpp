@@ -11,6 +11,7 @@
 #include "game/core/PrefsKeys.h"
 #include "game/flow/LevelTable.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game::testing {
 namespace {
@@ -263,6 +264,8 @@ TEST_F(InputTest, EachModeScoresIntoItsOwnHintListWhateverTheModeFlags) {
 }
 
 TEST_F(InputTest, TheDictionaryAcceptsAnyContiguousRunOfTheText) {
+    testing_support::ExpectLog expected(
+        engine::LogLevel::Error, "record input: the accepted-words text holds no five-letter word");
     struct Case {
         std::u16string text;
         std::u16string guess;

@@ -13,6 +13,7 @@
 #include "game/flow/LevelTable.h"
 #include "game/flow/SceneIndex.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game::testing {
 namespace {
@@ -190,6 +191,9 @@ TYPED_TEST(ModeStateMachineTest, ASceneLoadedAgainGetsFreshControllersAndOnlyThe
 }
 
 TYPED_TEST(ModeStateMachineTest, ASecondControllerRemovesItselfAndTheFirstStays) {
+    // The daily duplicate still sets its streak label, and it has none.
+    testing_support::ExpectLog noLabel(engine::LogLevel::Warning, "no dailyCount label",
+                                       testing_support::Times::AnyNumber);
     using Mode = typename TestFixture::Mode;
     this->template Load<Mode>(Spec());
     using GameManager = typename TestFixture::Traits::GameManager;
@@ -214,7 +218,8 @@ TYPED_TEST(ModeStateMachineTest, ShowTutorialShowsTheModesPanel) {
 // The controllers of a mode reach each other through `instance`; in a scene loaded without one
 // of them the others log and go on.
 TEST_F(FlowTest, AMissingStateMachineOrLedgerIsLoggedNotFollowed) {
-    Load<LevelsMode>(Spec());
+    testing_support::ExpectLog expected(engine::LogLevel::Error, "levels input: no");
+    Load<LevelsMode>(DefaultSetup());
     GameManagerLevels::instance->PlayButtonCallback();
     World::Current().Destroy(&GameManagerLevels::instance->gameObject());
     World::Current().Destroy(&DataManager::instance->gameObject());
@@ -390,7 +395,9 @@ TEST_F(SceneFlowTest, GoToLevelsShowsTheCloudAndLoadsTheLevelsAfterTwoSeconds) {
 }
 
 TEST_F(SceneFlowTest, GoToShopLoadsAtTheEndOfTheFrameAndGoToDailyOnlyLogs) {
-    Load<RecordMode>(Spec());
+    testing_support::ExpectLog expected(engine::LogLevel::Warning,
+                                        "GoToDaily: the daily mode is not available yet");
+    Load<RecordMode>(DefaultSetup());
     engine::Log::TakeCaptured();
     GameManager::instance->GoToDaily();
     Frames(130);

@@ -15,6 +15,7 @@
 #include "game/flow/LevelTable.h"
 #include "game/services/BuildSettings.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game::testing {
 namespace {
@@ -61,9 +62,12 @@ TEST_F(FlowTest, RecordListGivesEachOfItsWordsWithOrWithoutAFinalLineBreak) {
 }
 
 TEST_F(FlowTest, RecordListTooShortOrOffStrideIsLoggedAndNeverReadPastItsEnd) {
-    SceneSpec spec;
-    spec.recordWords = u"ستا";
-    Load<RecordMode>(spec);
+    testing_support::ExpectLog expected1(engine::LogLevel::Warning,
+                                         "WordManager: the word list breaks the");
+    testing_support::ExpectLog expected2(engine::LogLevel::Error, "WordManager:");
+    SceneSetup setup;
+    setup.recordWords = u"ستا";
+    Load<RecordMode>(setup);
     EXPECT_EQ(WordManager::instance->secretWord, u"");
     EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), LogLevel::Error, "word list"));
 
@@ -255,6 +259,10 @@ TEST_F(LevelsWordTest, AidsGoOnAfterTheBoardAndKeyboardResetOfEveryNewPuzzle) {
 }
 
 TEST_F(LevelsWordTest, AWordSourceCreatedBeforeTheBoardIsReportedBecauseItsFreeLettersAreLost) {
+    testing_support::ExpectLog expected(
+        engine::LogLevel::Warning,
+        "WordManagerLevels starts before InputManagerLevels: the board reset will wipe the free "
+        "letters; create it after the board and keyboard");
     LoadLevel(0, /*wordSourceFirst=*/true);
     EXPECT_TRUE(
         Logged(engine::Log::TakeCaptured(), LogLevel::Warning, "starts before InputManagerLevels"));
@@ -283,6 +291,7 @@ TEST_F(LevelsWordTest, KeyboardSetterSkipsKeysAlreadyJudgedAndGreysWhatIsLeft) {
 }
 
 TEST_F(LevelsWordTest, ALevelOutsideTheTableKeepsTheWordAndIsLogged) {
+    testing_support::ExpectLog expected(engine::LogLevel::Error, "WordManagerLevels: level");
     LoadLevel(200);
     EXPECT_EQ(WordManagerLevels::instance->secretWord, u"");
     EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), LogLevel::Error, "outside the table"));
