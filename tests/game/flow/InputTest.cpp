@@ -32,17 +32,17 @@ std::u16string Lines(const std::vector<std::u16string>& words, std::u16string_vi
     return text;
 }
 
-SceneSpec Spec() {
-    SceneSpec spec;
+SceneSetup DefaultSetup() {
+    SceneSetup setup;
     std::vector<std::u16string> accepted = kWrong;
     accepted.push_back(kSecret);
     for (int level : {0, 142, 143}) {
         accepted.emplace_back(LevelTable::Row(level)->word);
     }
-    spec.accepted = Lines(accepted, u"\n");
-    spec.recordWords = kSecret + u"\r\n";
-    spec.dailyWord = kSecret;
-    return spec;
+    setup.accepted = Lines(accepted, u"\n");
+    setup.recordWords = kSecret + u"\r\n";
+    setup.dailyWord = kSecret;
+    return setup;
 }
 
 class InputTest : public FlowTest {
@@ -76,7 +76,7 @@ TEST_F(InputTest, RecordWinPaysSixToOnePointsByRowAndTenCoinsBeforeItIsAnnounced
         Clean();
         PlayerPrefs::SetInt(PrefsKeys::kScore, 3);
         PlayerPrefs::SetInt(PrefsKeys::kBestScore, 5);
-        Load<RecordMode>(Spec());
+        Load<RecordMode>(DefaultSetup());
         Seen seen;
         auto watch = WatchWin<RecordMode>(seen);
         GameManager::instance->PlayButtonCallback();
@@ -111,7 +111,7 @@ TEST_F(InputTest, LossInAnyModeResetsTheRecordScoreAndKeepsTheBest) {
         PlayerPrefs::SetInt(PrefsKeys::kLevel, 38);
     };
     prepare();
-    Load<RecordMode>(Spec());
+    Load<RecordMode>(DefaultSetup());
     check(
         "record",
         [] {
@@ -124,7 +124,7 @@ TEST_F(InputTest, LossInAnyModeResetsTheRecordScoreAndKeepsTheBest) {
         },
         3);
     prepare();
-    Load<LevelsMode>(Spec());
+    Load<LevelsMode>(DefaultSetup());
     check(
         "levels",
         [] {
@@ -136,7 +136,7 @@ TEST_F(InputTest, LossInAnyModeResetsTheRecordScoreAndKeepsTheBest) {
         },
         3);
     prepare();
-    Load<DailyMode>(Spec());
+    Load<DailyMode>(DefaultSetup());
     check(
         "daily",
         [] {
@@ -155,7 +155,7 @@ TEST_F(InputTest, LevelsWinIsAnnouncedFirstThenRaisesTheLevelUpTo143AndPaysTen) 
     for (const Case& c : {Case{0, 1}, Case{142, 143}, Case{143, 143}}) {
         Clean();
         PlayerPrefs::SetInt(PrefsKeys::kLevel, c.level);
-        Load<LevelsMode>(Spec());
+        Load<LevelsMode>(DefaultSetup());
         Seen seen;
         auto watch = WatchWin<LevelsMode>(seen);
         std::vector<Seen> hooks;
@@ -188,7 +188,7 @@ TEST_F(InputTest, LevelsLossShowsTheCoinsAndDisablesGive5AtFourCoinsOrFewer) {
         Clean();
         PlayerPrefs::SetInt(PrefsKeys::kCoins, coins);
         PlayerPrefs::SetInt(PrefsKeys::kLevel, 38);
-        Load<LevelsMode>(Spec());
+        Load<LevelsMode>(DefaultSetup());
         GameManagerLevels::instance->PlayButtonCallback();
         LoseAll<LevelsMode>();
         EXPECT_EQ(GameManagerLevels::instance->gameState, GameStateLevels::Gameover);
@@ -202,7 +202,7 @@ TEST_F(InputTest, LevelsLossShowsTheCoinsAndDisablesGive5AtFourCoinsOrFewer) {
 TEST_F(InputTest, DailyMarksEveryGuessWithTodayAndAWinExtendsTheStreakOnce) {
     PlayerPrefs::SetInt(PrefsKeys::kDailyCount, 3);
     NetworkDate::SetProvider([] { return std::string("05/11/2024"); });
-    Load<DailyMode>(Spec());
+    Load<DailyMode>(DefaultSetup());
     PlayerPrefs::SetInt(PrefsKeys::kDailyCount, 8);  // read at start, not at the win
     GameManagerDaily::instance->PlayButtonCallback();
 
@@ -244,19 +244,19 @@ TEST_F(InputTest, EachModeScoresIntoItsOwnHintListWhateverTheModeFlags) {
         }
     };
     check("record", [] {
-        Load<RecordMode>(Spec());
+        Load<RecordMode>(DefaultSetup());
         GameManager::instance->PlayButtonCallback();
         EXPECT_TRUE(Submit<RecordMode>(u"عصاره"));
         return HintManager::instance->letterHintGivenIndices;
     });
     check("levels", [] {
-        Load<LevelsMode>(Spec());
+        Load<LevelsMode>(DefaultSetup());
         GameManagerLevels::instance->PlayButtonCallback();
         EXPECT_TRUE(Submit<LevelsMode>(u"عصاره"));
         return HintManagerLevels::instance->letterHintGivenIndices;
     });
     check("daily", [] {
-        Load<DailyMode>(Spec());
+        Load<DailyMode>(DefaultSetup());
         GameManagerDaily::instance->PlayButtonCallback();
         EXPECT_TRUE(Submit<DailyMode>(u"عصاره"));
         return HintManagerDaily::instance->letterHintGivenIndices;
@@ -282,9 +282,9 @@ TEST_F(InputTest, TheDictionaryAcceptsAnyContiguousRunOfTheText) {
     };
     for (const Case& c : cases) {
         Clean();
-        SceneSpec spec = Spec();
-        spec.accepted = c.text;
-        Load<RecordMode>(spec);
+        SceneSetup setup = DefaultSetup();
+        setup.accepted = c.text;
+        Load<RecordMode>(setup);
         EXPECT_EQ(InputManager::instance->IsAcceptedWord(c.guess), c.accepted)
             << engine::Utf::ToUtf8(c.guess) << " in " << engine::Utf::ToUtf8(c.text);
     }
@@ -292,7 +292,7 @@ TEST_F(InputTest, TheDictionaryAcceptsAnyContiguousRunOfTheText) {
 
 TEST_F(InputTest, ARejectedWordEmptiesTheRowAndShowsTheNoticeForTwoSeconds) {
     PlayerPrefs::SetInt(PrefsKeys::kScore, 4);
-    Load<RecordMode>(Spec());
+    Load<RecordMode>(DefaultSetup());
     GameManager::instance->PlayButtonCallback();
     ASSERT_TRUE(Submit<RecordMode>(kWrong[0]));
     InputManager& input = *InputManager::instance;
@@ -318,7 +318,7 @@ TEST_F(InputTest, ARejectedWordEmptiesTheRowAndShowsTheNoticeForTwoSeconds) {
 }
 
 TEST_F(InputTest, KeysStopAtAFullRowAndBackspaceWorksOnlyInTheGameState) {
-    Load<RecordMode>(Spec());
+    Load<RecordMode>(DefaultSetup());
     InputManager& input = *InputManager::instance;
     int added = 0;
     int removed = 0;

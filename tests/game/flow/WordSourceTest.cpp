@@ -41,9 +41,9 @@ TEST_F(FlowTest, RecordListGivesEachOfItsWordsWithOrWithoutAFinalLineBreak) {
     const std::vector<std::u16string> words = {u"ستاره", u"کتیبه", u"جانور"};
     for (const std::u16string ending : {u"\r\n", u""}) {
         Clean();
-        SceneSpec spec;
-        spec.recordWords = words[0] + u"\r\n" + words[1] + u"\r\n" + words[2] + ending;
-        Load<RecordMode>(spec);
+        SceneSetup setup;
+        setup.recordWords = words[0] + u"\r\n" + words[1] + u"\r\n" + words[2] + ending;
+        Load<RecordMode>(setup);
         WordManager& source = *WordManager::instance;
         EXPECT_EQ(source.WordCount(), 3u);
         EXPECT_EQ(GameManager::instance->gameState, GameState::Menu);
@@ -72,18 +72,18 @@ TEST_F(FlowTest, RecordListTooShortOrOffStrideIsLoggedAndNeverReadPastItsEnd) {
     EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), LogLevel::Error, "word list"));
 
     Clean();
-    spec.recordWords = u"ستاره\nکتیبه\n";  // LF only breaks the stride
-    Load<RecordMode>(spec);
+    setup.recordWords = u"ستاره\nکتیبه\n";  // LF only breaks the stride
+    Load<RecordMode>(setup);
     EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), LogLevel::Warning, "stride"));
     EXPECT_EQ(WordManager::instance->secretWord.size(), 5u);
 }
 
 TEST_F(FlowTest, RecordWordIsDrawnAgainOnlyAfterAFinishedPuzzle) {
-    SceneSpec spec;
+    SceneSetup setup;
     for (int i = 0; i < 40; ++i) {
-        spec.recordWords += std::u16string(LevelTable::Row(i)->word) + u"\r\n";
+        setup.recordWords += std::u16string(LevelTable::Row(i)->word) + u"\r\n";
     }
-    Load<RecordMode>(spec);
+    Load<RecordMode>(setup);
     WordManager& source = *WordManager::instance;
     GameManager& states = *GameManager::instance;
     const std::u16string first = source.secretWord;
@@ -140,10 +140,10 @@ class LevelsWordTest : public FlowTest {
 protected:
     static void LoadLevel(int level, bool wordSourceFirst = false) {
         PlayerPrefs::SetInt(PrefsKeys::kLevel, level);
-        SceneSpec spec;
-        spec.accepted = AcceptedWords();
-        spec.wordSourceFirst = wordSourceFirst;
-        Load<LevelsMode>(spec);
+        SceneSetup setup;
+        setup.accepted = AcceptedWords();
+        setup.wordSourceFirst = wordSourceFirst;
+        Load<LevelsMode>(setup);
     }
 
     // Tiles of row 0 that show a grey hint letter: each must be the word's letter at its place.
@@ -301,14 +301,14 @@ TEST_F(LevelsWordTest, ALevelOutsideTheTableKeepsTheWordAndIsLogged) {
 // --- daily mode --------------------------------------------------------------------------------
 
 TEST_F(FlowTest, DailyWordComesFromTheSourceWhenOneIsInstalledElseFromTheScene) {
-    SceneSpec spec;
-    spec.dailyWord = u"ستاره";
-    Load<DailyMode>(spec);
+    SceneSetup setup;
+    setup.dailyWord = u"ستاره";
+    Load<DailyMode>(setup);
     EXPECT_EQ(WordManagerDaily::instance->secretWord, u"ستاره");
 
     Clean();
     DailyWordSource::SetProvider([] { return std::optional<std::u16string>(u"کتیبه"); });
-    Load<DailyMode>(spec);
+    Load<DailyMode>(setup);
     EXPECT_EQ(WordManagerDaily::instance->secretWord, u"کتیبه");
 }
 
