@@ -215,6 +215,17 @@ TEST_F(LifecycleTest, SceneLoadHappensAtTheEndOfTheFrameOldOnDestroyBeforeNewAwa
                                         "Start new2", "Update new1", "Update new2"}));
 }
 
+TEST_F(LifecycleTest, SceneLoadedIsRaisedAfterTheSceneIsBuiltAndAwoken) {
+    SceneManager::Register(54, "announced", [](World& world) {
+        world.CreateObject("a")->AddComponent<Recorder>("a");
+        calls.push_back("built");
+    });
+    ScopedConnection loaded = SceneManager::sceneLoaded.Subscribe(
+        [](int index) { calls.push_back("loaded " + std::to_string(index)); });
+    SceneManager::LoadSceneNow(54);
+    EXPECT_EQ(calls, (std::vector<std::string>{"built", "Awake a", "loaded 54"}));
+}
+
 TEST_F(LifecycleTest, ALongStallCountsAsAtMostTheLongestFrame) {
     Engine::Tick(5);
     EXPECT_DOUBLE_EQ(Time::time, Engine::kMaxDeltaTime);
