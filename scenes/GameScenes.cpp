@@ -9,12 +9,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/headless/HeadlessHooks.h"
+#include "engine/platform/KeyLayout.h"
 #include "engine/platform/KeyboardInput.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
+#include "game/core/PersianKeyLayout.h"
 #include "game/flow/SceneIndex.h"
 #include "scenes/HeadlessState.h"
 #include "scenes/LevelsScene.h"
@@ -29,6 +31,8 @@ constexpr engine::Color kLetterbox = Palette::cardBorder;
 }  // namespace
 
 void GameScenes::Register() {
+    engine::KeyLayout::fromTyped = &game::PersianKeyLayout::FromTyped;
+    engine::KeyLayout::fromLatin = &game::PersianKeyLayout::FromLatin;
     engine::SceneManager::Register(game::SceneIndex::Menu, "menu", &MenuScene::Build);
     engine::SceneManager::Register(game::SceneIndex::Levels, "levels", &LevelsScene::Build);
     engine::SceneManager::Register(game::SceneIndex::Shop, "shop", &ShopScene::Build);
