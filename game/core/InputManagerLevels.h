@@ -20,6 +20,8 @@ public:
     void SetLevelComplete();
     void UpdateData();
     void SetGameOver();
+    void BeforeCheck() {}
+    void OnStarted() {}
 };
 
 extern template class InputManagerT<LevelsMode, InputManagerLevels>;

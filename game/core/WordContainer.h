@@ -33,9 +33,9 @@ public:
     std::u16string GetWord() const;
     bool IsComplete() const { return currentLetterIndex > kWordLength - 1; }
 
-    // Scores the row against the secret word: paints every tile and tells the running mode's
-    // hint controller which positions are now known.
-    void Colorize(std::u16string_view secretWord);
+    // Scores the row against the secret word: paints every tile and appends each position found
+    // in place to `knownPlaces` (the mode's hint list, so hints skip them; null records nothing).
+    void Colorize(std::u16string_view secretWord, std::vector<std::int32_t>* knownPlaces);
 
     // The second pass of scoring. -1 when no pair of potenChars shares its letter with a pair of
     // validChars, else the Number of the last such pair of potenChars.

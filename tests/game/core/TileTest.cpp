@@ -4,6 +4,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/WordContainer.h"
 #include "tests/game/core/PuzzleFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game {
 namespace {
@@ -84,6 +85,7 @@ TEST_F(TileTest, HintLetterOverATypedLetterBecomesPartOfTheWord) {
 }
 
 TEST_F(TileTest, LettersBeyondTheRowAndHintsOutsideItAreRefusedWithAWarning) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "WordContainer");
     row->Initialize();
     Type(*row, u"ABCDE");
     engine::Log::TakeCaptured();

@@ -29,6 +29,7 @@
 #include "game/services/HouseAdNetwork.h"
 #include "game/services/LocalAnalytics.h"
 #include "game/services/OutsideServices.h"
+#include "tests/support/EventTestAccess.h"
 
 namespace game {
 namespace {
@@ -318,7 +319,8 @@ TEST_F(ServicesTest, PushedConfigurationChangesAreActivatedAndErrorsLogged) {
     EXPECT_TRUE(Logged(lines, engine::LogLevel::Debug,
                        "Keys from ActivateValuesOnConfigUpdate activated."));
     EXPECT_EQ(OutsideServices::RemoteConfig().GetValue("extra"), "b");
-    OutsideServices::RemoteConfig().onConfigUpdate.Raise({{}, 3});
+    engine::EventTestAccess::Raise(OutsideServices::RemoteConfig().onConfigUpdate,
+                                   RemoteConfigService::ConfigUpdate{{}, 3});
     EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), engine::LogLevel::Debug,
                        "Error occurred while listening: 3"));
 }
