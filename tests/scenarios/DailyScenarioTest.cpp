@@ -9,6 +9,7 @@
 #include "Shot.h"
 #include "engine/core/Utf.h"
 #include "game/core/Fa.h"
+#include "tests/support/ExpectLog.h"
 
 namespace scenario {
 namespace {
@@ -176,6 +177,8 @@ TEST_F(DailyScenario, FetchFailedThenRetryThenOk) {
     server.time().failFirst = server.time().requests.exchange(0);
     ASSERT_GE(server.time().failFirst, 1);
     server.word().failFirst = 1;
+    testing_support::ExpectLog wordFailed(engine::LogLevel::Error,
+                                          "API Error: HTTP/1.1 500 Internal Server Error");
     const std::vector<json> lines = Run(R"(load 1
 net-wait
 wait 0.1
