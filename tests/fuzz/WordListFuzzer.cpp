@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -76,12 +77,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(words.secretWord.size() == game::WordManager::kWordLength);
         }
     }
-    // Every five-unit run on one line of the accepted list is a word a row can hold.
+    // A whole line of five units is a word a row can hold; five units inside a longer line are
+    // not, unless they also stand as a line of their own.
     const std::u16string& text = input.textAsset;
+    std::unordered_set<std::u16string> wholeLines;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find_first_of(u"\r\n", start), text.size());
+        if (end - start == 5) {
+            wholeLines.insert(text.substr(start, 5));
+        }
+        start = end + 1;
+    }
     for (std::size_t at = 0; at + 5 <= text.size() && at < 64; ++at) {
         const std::u16string run = text.substr(at, 5);
         const bool oneLine = run.find_first_of(u"\r\n") == std::u16string::npos;
-        Check(!oneLine || input.IsAcceptedWord(run));
+        Check(!oneLine || input.IsAcceptedWord(run) == wholeLines.contains(run));
     }
     input.IsAcceptedWord(u"");
     input.IsAcceptedWord(text);
