@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Utf.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessHooks.h"
@@ -239,6 +240,23 @@ TEST_F(HeadlessDriverTest, NetWaitRunsFramesUntilNoRequestIsInFlight) {
     EXPECT_EQ(body, "reply");
     // Nothing in flight: nothing to wait for.
     ASSERT_EQ(Run("net-wait 0"), 0) << err.str();
+}
+
+// One frame in six (at 60 frames a second) has no fixed tick: whichever frame takes the reply in,
+// net-wait returns only after a fixed tick has followed it, so a per-tick check has seen it.
+TEST_F(HeadlessDriverTest, NetWaitRunsOnToAFixedTickAfterTheReply) {
+    auto backend = std::make_shared<FakeHttpBackend>();
+    backend->ScriptBody("http://127.0.0.1:1/a", "reply");
+    Http::SetBackend(backend);
+    for (int phase = 0; phase < 7; ++phase) {
+        double fixedTimeAtReply = -1;
+        Http::Get("http://127.0.0.1:1/a").Then([&](const HttpResponse&) {
+            fixedTimeAtReply = Time::fixedTime;
+        });
+        ASSERT_EQ(Run("net-wait"), 0) << err.str();
+        ASSERT_GE(fixedTimeAtReply, 0) << phase;
+        EXPECT_GT(Time::fixedTime, fixedTimeAtReply) << phase;
+    }
 }
 
 TEST_F(HeadlessDriverTest, NetWaitFailsWhenAReplyDoesNotComeInTime) {
