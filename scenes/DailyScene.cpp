@@ -6,9 +6,9 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
-#include "game/core/Fa.h"
 #include "game/core/InputManagerDaily.h"
 #include "game/core/KeyboardColorizerDaily.h"
+#include "game/core/RtlText.h"
 #include "game/economy/HintManagerDaily.h"
 #include "game/economy/ShopManagerPopup.h"
 #include "game/economy/SoundsManagerDaily.h"
@@ -169,7 +169,8 @@ void DailyScene::Build(engine::World& world) {
     NetworkTime::Ensure(world);
 
     StartPanel start = BuildStart(ui);
-    GameScreen game = ModeScreens::BuildGame(ui, nullptr);
+    GameScreen game = ModeScreens::BuildGame(
+        ui, nullptr, {.letter = kLetterHintPrice, .keyboard = kKeyboardHintPrice});
     game.back->gameObject().name = "ChefEscape";
     // No score in the daily: the label stays for the panels' controller, unseen.
     game.gameScore->gameObject().parent()->SetActive(false);
@@ -243,7 +244,7 @@ void DailyScene::Build(engine::World& world) {
                     return;
                 }
                 const std::string days = std::to_string(input->dailyCountNow + 1);
-                label->SetText(game::Fa::faConvert(engine::Utf::ToUtf16(days) + u"   روز"));
+                label->SetText(game::RtlText::Shape(engine::Utf::ToUtf16(days) + u" روز"));
             }));
 
     // Last, as in the other modes: the word source follows the board and keyboard resets.

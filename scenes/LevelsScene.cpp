@@ -167,7 +167,8 @@ void LevelsScene::Build(engine::World& world) {
     UiBuilder ui(world);
 
     LevelSelect select = BuildLevelSelect(ui);
-    GameScreen game = ModeScreens::BuildGame(ui, nullptr);
+    GameScreen game = ModeScreens::BuildGame(
+        ui, nullptr, {.letter = kLetterHintPrice, .keyboard = kKeyboardHintPrice});
     EndScreen levelComplete = ModeScreens::BuildLevelComplete(ui, nullptr, EndNumbers::Coins,
                                                               game::InputManagerLevels::kWinCoins);
     ModeScreens::EndButton(ui, levelComplete, "NextButtonCallback", Texts::next, 0);

@@ -251,7 +251,8 @@ void MenuScene::Build(engine::World& world) {
     engine::Button* gameoverBack = ModeScreens::EndButton(ui, gameover, "BackButtonCallback",
                                                           Texts::back, 1, ButtonLook::Secondary);
     MainMenu menu = BuildMenu(ui);
-    GameScreen game = ModeScreens::BuildGame(ui, nullptr);
+    GameScreen game = ModeScreens::BuildGame(
+        ui, nullptr, {.letter = kLetterHintPrice, .keyboard = kKeyboardHintPrice});
 
     Settings settings = BuildSettings(ui);
     GameObject* tutorial = TutorialBook::Build(ui, "T");

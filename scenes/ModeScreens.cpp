@@ -45,7 +45,7 @@ engine::Button* ModeScreens::HelpButton(UiBuilder& ui, engine::GameObject* paren
                           Palette::secondaryDark);
 }
 
-GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent) {
+GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent, HintPrices prices) {
     GameScreen screen;
     screen.gameCG = ui.Panel("gameCG", parent, engine::Color::White(), Art::backgroundGame);
     engine::GameObject* panel = &screen.gameCG->gameObject();
@@ -103,11 +103,12 @@ GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent) {
     screen.popupUnMatchWindow =
         ui.Toast("popupUnMatchWindow", panel, {140, 560, 800, 130}, Texts::notAccepted);
 
-    screen.popups = BuildHintPopups(ui, panel);
+    screen.popups = BuildHintPopups(ui, panel, prices);
     return screen;
 }
 
-HintPopups ModeScreens::BuildHintPopups(UiBuilder& ui, engine::GameObject* parent) {
+HintPopups ModeScreens::BuildHintPopups(UiBuilder& ui, engine::GameObject* parent,
+                                        HintPrices prices) {
     HintPopups popups;
     const Box card = kPopupCard;
     auto close = [&](engine::GameObject* cardObject) {
@@ -116,15 +117,18 @@ HintPopups ModeScreens::BuildHintPopups(UiBuilder& ui, engine::GameObject* paren
         popups.closeButtons.push_back(button);
     };
 
-    engine::GameObject* letter =
-        ui.Popup("popupLetter", parent, card, Texts::letterHintExplained, Art::iconHintLetter);
+    engine::GameObject* letter = ui.Popup(
+        "popupLetter", parent, card,
+        Texts::letterHintExplained + u"\n" + Texts::HintPrice(prices.letter), Art::iconHintLetter);
     popups.popupLetter = letter->parent();
     popups.letterHintOk =
         ui.TextButton("LetterHintOKButton", letter, PopupButton(card, 0), Texts::ok);
     close(letter);
 
     engine::GameObject* keyboard =
-        ui.Popup("popupKB", parent, card, Texts::keyboardHintExplained, Art::iconHintKeyboard);
+        ui.Popup("popupKB", parent, card,
+                 Texts::keyboardHintExplained + u"\n" + Texts::HintPrice(prices.keyboard),
+                 Art::iconHintKeyboard);
     popups.popupKB = keyboard->parent();
     popups.keyboardHintOk =
         ui.TextButton("KeyboarHintOKButton", keyboard, PopupButton(card, 0), Texts::ok);

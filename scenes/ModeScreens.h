@@ -12,6 +12,12 @@
 
 namespace scenes {
 
+// Prices of the two hints in coins: scene configuration, per mode.
+struct HintPrices {
+    int letter = 0;
+    int keyboard = 0;
+};
+
 // The five hint popups of a game panel and their buttons.
 struct HintPopups {
     engine::GameObject* popupKB = nullptr;
@@ -80,7 +86,7 @@ public:
     static constexpr Box kCoinsBox{36, 48, 300, 100};
     static constexpr Box kMiddleBox{390, 48, 300, 100};
 
-    static GameScreen BuildGame(UiBuilder& ui, engine::GameObject* parent);
+    static GameScreen BuildGame(UiBuilder& ui, engine::GameObject* parent, HintPrices prices);
     // The win panel; with coins instead of scores it shows the coins a win brings, `reward`.
     static EndScreen BuildLevelComplete(UiBuilder& ui, engine::GameObject* parent,
                                         EndNumbers numbers = EndNumbers::Scores, int reward = 0);
@@ -106,7 +112,7 @@ public:
     static engine::Button* HelpButton(UiBuilder& ui, engine::GameObject* parent, Box box);
 
 private:
-    static HintPopups BuildHintPopups(UiBuilder& ui, engine::GameObject* parent);
+    static HintPopups BuildHintPopups(UiBuilder& ui, engine::GameObject* parent, HintPrices prices);
 };
 
 }  // namespace scenes

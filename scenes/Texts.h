@@ -67,6 +67,8 @@ public:
     // Hint popups
     static const std::u16string letterHintExplained;
     static const std::u16string keyboardHintExplained;
+    // "Price: N coins", under a hint's explanation.
+    static std::u16string HintPrice(int coins);
     static const std::u16string ok;
     static const std::u16string notEnoughCoins;
     static const std::u16string toShop;

@@ -9,6 +9,7 @@
 #include "Shot.h"
 #include "engine/core/Utf.h"
 #include "game/core/Fa.h"
+#include "game/core/RtlText.h"
 
 namespace scenario {
 namespace {
@@ -134,7 +135,7 @@ prefs
     EXPECT_EQ(start["secretWord"], word);
     // Nine whole days since the 11th of May 2024: the tenth night.
     EXPECT_EQ(start["daily"]["dayCount"], Shaped(u"شب10  "));
-    EXPECT_EQ(start["daily"]["dailyCount"], Shaped(u"0   روز"));
+    EXPECT_EQ(start["daily"]["dailyCount"], engine::Utf::ToUtf8(game::RtlText::Shape(u"0 روز")));
     EXPECT_GT(start["daily"]["timer"].get<double>(), 0);
     EXPECT_FALSE(start["daily"]["timerText"].get<std::string>().empty());
     const json& startDump = lines[3];
