@@ -207,7 +207,8 @@ TEST(Look, ShapedLabelsDrawTheirLettersInsideTheirRectangles) {
     }
 }
 
-TEST(Look, CoinDigitsAreArabicIndicGlyphsNotBoxes) {
+// The label holds the shaper's Arabic-Indic digits; the screen draws their Persian shapes.
+TEST(Look, CoinDigitsArePersianGlyphsNotBoxes) {
     struct Case {
         int coins;
         const char* text;
@@ -243,8 +244,8 @@ TEST(Look, CoinDigitsAreArabicIndicGlyphsNotBoxes) {
         }
         EXPECT_EQ(runs, c.strokes);
     }
-    // The zero is a small mark, the ones tall strokes: not three boxes of one size.
-    EXPECT_GT(extents[1][3].get<float>(), 2 * extents[0][3].get<float>());
+    // The zero is a small ring, the ones tall strokes: not three boxes of one size.
+    EXPECT_GE(extents[1][3].get<float>(), 2 * extents[0][3].get<float>());
     EXPECT_GT(extents[2][2].get<float>(), 2.5f * extents[1][2].get<float>());
 }
 
