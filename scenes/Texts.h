@@ -6,9 +6,9 @@
 namespace scenes {
 
 // Every Persian text of the screens, in logical order, unshaped; the builders shape them when
-// they set a label. Kept in one place so they can be read and corrected together. The shaper
-// keeps a run of ASCII digits and spaces in its own order, so a number never starts a text: a
-// space after it would end up on the wrong side.
+// they set a label (RtlText, so a number at either end keeps its space on the reader's side).
+// Kept in one place so they can be read and corrected together. Zero-width non-joiners stand
+// where Persian writes them (مرحله‌ها، می‌شود); digits are ASCII and drawn in Persian shapes.
 class Texts {
 public:
     // Main menu
