@@ -2,6 +2,9 @@
 
 namespace scenes {
 
+// The formatter counts the zero-width non-joiners as wide and would cut these texts apart.
+// clang-format off
+
 const std::u16string Texts::title = u"تیروندل";
 const std::u16string Texts::recordMode = u"رکورد";
 const std::u16string Texts::levelsMode = u"مرحله‌ها";
@@ -58,8 +61,7 @@ std::u16string Texts::Reward(int coins) {
 const std::u16string Texts::letterHintExplained =
     u"یکی از حرف‌های کلمه را\nدر ردیف نشانت می‌دهیم";
 const std::u16string Texts::keyboardHintExplained =
-    u"کلید یکی از حرف‌هایی که\nدر کلمه نیست خاکستری "
-    u"می‌شود";
+    u"کلید یکی از حرف‌هایی که\nدر کلمه نیست خاکستری می‌شود";
 std::u16string Texts::HintPrice(int coins) {
     const std::string digits = std::to_string(coins);
     return u"قیمت: " + std::u16string(digits.begin(), digits.end()) + u" سکه";
@@ -80,8 +82,7 @@ const std::u16string Texts::dailyCountdown = u"تا چالش بعدی";
 const std::u16string Texts::dailyPlay = u"بزن بریم";
 const std::u16string Texts::dailyLoading = u"کلمه‌ی امروز در راه است";
 const std::u16string Texts::dailyWordError =
-    u"کلمه‌ی امروز نرسید\nاینترنت را بررسی کن و دوباره "
-    u"بزن";
+    u"کلمه‌ی امروز نرسید\nاینترنت را بررسی کن و دوباره بزن";
 const std::u16string Texts::dailyLeaveQuestion =
     u"اگر بروی، روزهای پیاپی\nاز صفر شروع می‌شود";
 const std::u16string Texts::dailyLeave = u"می‌روم";
@@ -121,8 +122,7 @@ const std::u16string Texts::skip = u"رد شدن";
 const std::u16string Texts::welcome = u"خوش آمدی";
 const std::u16string Texts::permissionTitle = u"اتصال به اینترنت";
 const std::u16string Texts::permissionText =
-    u"برای کلمه‌ی روز و تازه‌ترین نسخه\nبازی به اینترنت وصل "
-    u"می‌شود";
+    u"برای کلمه‌ی روز و تازه‌ترین نسخه\nبازی به اینترنت وصل می‌شود";
 const std::u16string Texts::permissionOk = u"قبول دارم";
 const std::u16string Texts::permissionNotNow = u"الان نه";
 const std::array<std::u16string, 4> Texts::tips = {
@@ -153,9 +153,10 @@ const std::array<std::u16string, 6> Texts::tutorialPages = {
     u"این حرف در کلمه هست\nولی جایش جای دیگری است",
     u"این حرف در کلمه نیست\nکلیدش هم خاکستری می‌شود",
     u"با سکه یک حرف کلمه را ببین\nیا یک کلید اضافه را خاکستری کن",
-    u"با حل هر مرحله 10 سکه\nو با دیدن هر تبلیغ 5 سکه "
-    u"می‌گیری",
+    u"با حل هر مرحله 10 سکه\nو با دیدن هر تبلیغ 5 سکه می‌گیری",
 };
 const std::u16string Texts::tutorialSample = u"گلدان";
+
+// clang-format on
 
 }  // namespace scenes

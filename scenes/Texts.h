@@ -8,7 +8,7 @@ namespace scenes {
 // Every Persian text of the screens, in logical order, unshaped; the builders shape them when
 // they set a label (RtlText, so a number at either end keeps its space on the reader's side).
 // Kept in one place so they can be read and corrected together. Zero-width non-joiners stand
-// where Persian writes them (مرحله‌ها، می‌شود); digits are ASCII and drawn in Persian shapes.
+// where Persian writes them; digits are ASCII, drawn in their Persian shapes.
 class Texts {
 public:
     // Main menu
