@@ -10,7 +10,7 @@ namespace scenes {
 void ContrastMarks::Add(UiBuilder& ui, engine::Image* surface, float width, float height) {
     const float side = std::min(width, height) * kShare;
     // Clear of the rounded corner, and of the letter in the middle.
-    const float inset = std::min(width, height) * 0.07f;
+    const float inset = std::min(width, height) * 0.05f;
     engine::GameObject* object = &surface->gameObject();
     engine::Image* mark = ui.Sticker("mark", object, {inset, inset, side, side}, kDot);
     mark->gameObject().SetActive(false);

@@ -12,7 +12,7 @@ public:
     static constexpr const char* kDot = "pictures/mark_dot.svg";
     static constexpr const char* kRing = "pictures/mark_ring.svg";
     // The mark's side as a share of the surface's width.
-    static constexpr float kShare = 0.3f;
+    static constexpr float kShare = 0.27f;
 
     // Adds the mark over `surface`, whose box is `width` x `height` canvas pixels.
     static void Add(UiBuilder& ui, engine::Image* surface, float width, float height);

@@ -53,7 +53,9 @@ SdlPlatform::~SdlPlatform() {
         SDL_DestroyWindow(window_);
     }
     Application::SetUrlOpener(nullptr);
-    Clipboard::SetBackend(nullptr);
+    if (ownsClipboard_) {
+        Clipboard::SetBackend(nullptr);
+    }
     if (imageInit_) {
         IMG_Quit();
     }
@@ -104,6 +106,7 @@ bool SdlPlatform::Open(const Options& options) {
         }
     });
     Clipboard::SetBackend(std::make_unique<SdlClipboardBackend>());
+    ownsClipboard_ = true;
     if (options.audio) {
         Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
         ownsAudio_ = true;
