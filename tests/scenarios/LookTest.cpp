@@ -8,6 +8,7 @@
 
 #include "GameProcess.h"
 #include "Shot.h"
+#include "engine/core/Math.h"
 #include "engine/core/Utf.h"
 #include "game/core/Fa.h"
 #include "game/flow/LevelTable.h"
@@ -229,6 +230,33 @@ TEST(Look, HighContrastTilesAndKeysShowADotOrARingBesideTheirColour) {
         EXPECT_GT(picture.Count(Inset(object.at("rect"), 0.1f), Like(key.colour, 3)), 0);
         expectMark(object.at("path").get<std::string>(), key.colour, key.mark);
     }
+}
+
+TEST(Look, TheTutorialPicturesFollowTheTileSchemeChosenAMomentAgo) {
+    auto colour = [](engine::Color c) { return json({c.r, c.g, c.b, c.a}); };
+    const json contrastValid = colour(engine::Color::Rgb8(245, 121, 58));
+    const json normalValid = {0.0, 1.0, 0.0, 1.0};
+    Look look;
+    // The menu's tutorial, page 2: the tile in place and its page title.
+    const std::string page2 = "tap ShowTutorial\ntap T2Show\ndump\ntap TOff\n";
+    look.Add("tap ShowSettings\ntap EnableHC\ntap HideSettings\n" + page2);
+    look.Add("tap ShowSettings\ntap EnableNC\ntap HideSettings\n" + page2);
+    // A mode's own tutorial, in the scheme stored.
+    look.Add("tap ShowSettings\ntap EnableHC\ntap HideSettings\n" + kToLevels +
+             "tap ShowTutorial\ndump");
+    const auto lines = look.Play();
+    ASSERT_EQ(lines.size(), 3u);
+    const json& contrast = lines[0];
+    EXPECT_EQ(At(contrast, "T2/sampleTile[0]").at("colour"), contrastValid);
+    EXPECT_TRUE(At(contrast, "T2/sampleTile[0]/mark").at("shown"));
+    EXPECT_EQ(At(contrast, "T2/title").at("text"), Shaped(u"خانه نارنجی با نقطه"));
+    const json& normal = lines[1];
+    EXPECT_EQ(At(normal, "T2/sampleTile[0]").at("colour"), normalValid);
+    EXPECT_FALSE(At(normal, "T2/sampleTile[0]/mark").at("shown"));
+    EXPECT_EQ(At(normal, "T2/title").at("text"), Shaped(u"خانه سبز"));
+    const json& levels = lines[2];
+    EXPECT_EQ(At(levels, "tutorial/card/sample").at("colour"), contrastValid);
+    EXPECT_TRUE(At(levels, "tutorial/card/sample/mark").at("shown"));
 }
 
 TEST(Look, ShapedLabelsDrawTheirLettersInsideTheirRectangles) {
