@@ -23,6 +23,7 @@
 #include "scenes/ModeScreens.h"
 #include "scenes/NetworkTime.h"
 #include "scenes/Spinner.h"
+#include "scenes/StatisticsScreen.h"
 #include "scenes/Texts.h"
 
 namespace scenes {
@@ -185,6 +186,7 @@ void DailyScene::Build(engine::World& world) {
     engine::Button* gameoverToMenu = ModeScreens::EndButton(
         ui, gameover, "GotoMenu", Texts::toMainMenu, 1, ButtonLook::Secondary);
     GameObject* tutorial = ModeScreens::BuildTutorial(ui, "tutorial");
+    StatisticsScreen::Add<game::DailyMode>(ui, game::StatsMode::Daily, levelComplete, gameover);
 
     engine::Button* leave = nullptr;
     engine::Button* stay = nullptr;

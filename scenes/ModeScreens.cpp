@@ -1,9 +1,10 @@
 #include "scenes/ModeScreens.h"
 
 #include "engine/ui/Image.h"
-#include "game/core/TilePalette.h"
 #include "game/core/Validity.h"
 #include "scenes/AdLayer.h"
+#include "scenes/ContrastMarks.h"
+#include "scenes/SchemeSample.h"
 #include "scenes/Texts.h"
 
 namespace scenes {
@@ -267,13 +268,16 @@ engine::GameObject* ModeScreens::BuildTutorial(UiBuilder& ui, std::string name) 
     for (const Line& line : lines) {
         const float side = 124;
         engine::Image* tile =
-            ui.Picture("sample", card, {w - 90 - side, top, side, side},
-                       game::TilePalette::ColorOf(line.validity, game::TilePalette::Scheme::Normal),
-                       Art::tile);
+            ui.Picture("sample", card, {w - 90 - side, top, side, side}, Palette::tile, Art::tile);
         tile->SetRaycastTarget(false);
         ui.RawLabel("letter", &tile->gameObject(), {0, 0, side, side * 0.9f},
                     std::u16string(1, line.letter), 76, engine::Color::Black())
             ->SetBold(true);
+        // In the player's tile scheme, whenever the panel opens.
+        ContrastMarks::Add(ui, tile, side, side);
+        auto* sample = tile->gameObject().AddComponent<SchemeSample>();
+        sample->tile = tile;
+        sample->validity = line.validity;
         ui.Label("meaning", card, {60, top, w - 90 - side - 90, side}, *line.text, 46, Palette::ink,
                  engine::Text::Alignment::Right);
         top += side + 30;

@@ -77,9 +77,10 @@ public:
     static constexpr float kCardWidth = 900;
     static constexpr float kCardHeight = 1125;  // the card picture's own proportions
     static constexpr float kCardTop = 380;
-    // The end panels' card: just tall enough for the word, the numbers and the buttons.
-    static constexpr float kEndCardTop = 480;
-    static constexpr float kEndCardHeight = 1110;
+    // The end panels' card: just tall enough for the word, the numbers, the buttons and, under
+    // them, the share and statistics buttons.
+    static constexpr float kEndCardTop = 420;
+    static constexpr float kEndCardHeight = 1240;
 
     // The top bar of a screen: the back button on the right, the coins on the left.
     static constexpr Box kBackBox{938, 40, 110, 110};

@@ -156,6 +156,27 @@ const std::array<std::u16string, 6> Texts::tutorialPages = {
     u"با حل هر مرحله 10 سکه\nو با دیدن هر تبلیغ 5 سکه می‌گیری",
 };
 const std::u16string Texts::tutorialSample = u"گلدان";
+const std::array<std::array<std::u16string, 3>, 3> Texts::tutorialColourTitles = {{
+    {u"خانه سبز", u"خانه زرد", u"خانه خاکستری"},
+    {u"خانه سبز", u"خانه نارنجی", u"خانه قرمز"},
+    {u"خانه نارنجی با نقطه", u"خانه آبی با حلقه", u"خانه خاکستری"},
+}};
+
+// --- Statistics and sharing ---
+const std::u16string Texts::statistics = u"آمار";
+const std::u16string Texts::statisticsPlayed = u"بازی‌ها";
+const std::u16string Texts::statisticsWins = u"بردها";
+const std::u16string Texts::statisticsWinRate = u"درصد برد";
+const std::u16string Texts::statisticsCurrentStreak = u"برد پیاپی";
+const std::u16string Texts::statisticsBestStreak = u"بیشترین برد پیاپی";
+const std::u16string Texts::statisticsDistribution = u"در کدام ردیف بردی";
+const std::u16string Texts::share = u"اشتراک‌گذاری";
+const std::u16string Texts::shared = u"نتیجه کپی شد، برای دوستانت بفرست";
+const std::u16string Texts::shareLevels = Texts::title + u" · مرحله";
+const std::u16string Texts::shareDaily = Texts::title + u" · " + Texts::dailyMode + u" · شب";
+const std::u16string Texts::shareRecord = Texts::title + u" · " + Texts::recordMode;
+const std::u16string Texts::shareOf = u"از";
+const std::u16string Texts::contrastColours = u"نارنجی و آبی با نشانه";
 
 // clang-format on
 

@@ -134,6 +134,25 @@ public:
     static const std::array<std::u16string, 6> tutorialPageTitles;
     static const std::array<std::u16string, 6> tutorialPages;
     static const std::u16string tutorialSample;  // the five-letter word of the sample rows
+    // Titles of the three colour pages, per tile scheme (normal, alternative, high contrast).
+    static const std::array<std::array<std::u16string, 3>, 3> tutorialColourTitles;
+
+    // --- Statistics and sharing ---
+    static const std::u16string statistics;
+    static const std::u16string statisticsPlayed;
+    static const std::u16string statisticsWins;
+    static const std::u16string statisticsWinRate;
+    static const std::u16string statisticsCurrentStreak;
+    static const std::u16string statisticsBestStreak;
+    static const std::u16string statisticsDistribution;
+    static const std::u16string share;
+    static const std::u16string shared;
+    // The first line of a shared result, before the level or night number.
+    static const std::u16string shareLevels;
+    static const std::u16string shareDaily;
+    static const std::u16string shareRecord;
+    static const std::u16string shareOf;  // "4 of 6"
+    static const std::u16string contrastColours;
 };
 
 }  // namespace scenes
