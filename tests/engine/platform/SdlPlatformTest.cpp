@@ -105,6 +105,8 @@ TEST(Clipboard, WithoutAWindowTheTextIsKeptInMemoryAndARefusalKeepsNothing) {
     EXPECT_EQ(Clipboard::Text(), "first");
     Clipboard::SetBackend(std::make_unique<Refusing>());
     Log::TakeCaptured();
+    testing_support::ExpectLog refused(LogLevel::Warning,
+                                       "Clipboard: the platform refused 6 bytes of text");
     EXPECT_FALSE(Clipboard::SetText("second"));
     bool warned = false;
     for (const auto& line : Log::TakeCaptured()) {

@@ -10,6 +10,7 @@
 #include "game/stats/ModeStatistics.h"
 #include "game/stats/RoundRecorderT.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game::testing {
 namespace {
@@ -168,6 +169,10 @@ TEST(ModeStatistics, ASkippedNightEndsTheDailyStreak) {
 }
 
 TEST(ModeStatistics, DamagedStoredNumbersReadAsZeroAndTheRestIsKept) {
+    testing_support::ExpectLog negative(engine::LogLevel::Warning,
+                                        "statistics: StatsDailyWins holds -3, read as 0");
+    testing_support::ExpectLog pastTheRows(engine::LogLevel::Warning,
+                                           "statistics: a win in row 9 is counted in row 6");
     PlayerPrefs::SetBackend(nullptr);
     engine::Log::TakeCaptured();
     PlayerPrefs::SetInt("StatsDailyPlayed", 7);
