@@ -24,6 +24,7 @@
 #include "scenes/ModeFamily.h"
 #include "scenes/ModeScreens.h"
 #include "scenes/NetworkTime.h"
+#include "scenes/RecordTutorial.h"
 #include "scenes/Texts.h"
 #include "scenes/TutorialBook.h"
 #include "scenes/UpdatePopups.h"
@@ -48,7 +49,8 @@ struct MainMenu {
     engine::Animator* retryAnim = nullptr;
     engine::Button* goToShop = nullptr;
     engine::Button* showSettings = nullptr;
-    engine::Button* showTutorial = nullptr;
+    engine::Button* showTutorial = nullptr;      // the record mode's panel
+    engine::Button* showTutorialBook = nullptr;  // the six pages on how to play
     GameObject* popupNetError = nullptr;
     GameObject* popupFetchError = nullptr;
     GameObject* popupReceived = nullptr;
@@ -137,12 +139,16 @@ MainMenu BuildMenu(UiBuilder& ui) {
     note->SetRaycastTarget(false);
     ui.Label("caption", &note->gameObject(), {0, 0, kColumnWidth - 120, 64}, Texts::lockedRecord,
              kCaptionFont, Palette::ink);
+    // What the record mode is, beside its button: open or locked, a player wonders.
+    menu.showTutorial = ModeScreens::HelpButton(
+        ui, panel, {kColumnLeft + kColumnWidth + 24, kRecordTop + 30, 130, 130});
 
     menu.goToShop = button("GoToShop", 1410, Texts::shop, ButtonLook::Secondary, Art::iconShop);
 
     menu.showSettings =
         ui.IconButton("ShowSettings", panel, {40, 1740, 150, 150}, Art::iconSettings);
-    menu.showTutorial = ModeScreens::HelpButton(ui, panel, {890, 1750, 140, 140});
+    menu.showTutorialBook =
+        ModeScreens::HelpButton(ui, panel, {890, 1750, 140, 140}, "ShowTutorialBook");
     menu.popupFetchError = ui.Toast("popupFetchError", panel, {140, 1630, 800, 96},
                                     Texts::fetchError, Art::iconNoNetwork);
     menu.popupReceived = ui.Toast("popupReceived", panel, {140, 1630, 800, 96},
@@ -254,7 +260,8 @@ void MenuScene::Build(engine::World& world) {
     GameScreen game = ModeScreens::BuildGame(ui, nullptr);
 
     Settings settings = BuildSettings(ui);
-    GameObject* tutorial = TutorialBook::Build(ui, "T");
+    GameObject* book = TutorialBook::Build(ui, "T");
+    GameObject* recordTutorial = RecordTutorial::Build(ui, "TVozarar");
     GameObject* cloudLevels =
         Cloud(ui, "cloudDovaveruzB4Levels", Texts::toLevels, Art::Page("veg", 1));
     GameObject* cloudDaily = Cloud(ui, "cloudVivezB4Daily", Texts::toDaily, Art::Page("veg", 2));
@@ -279,7 +286,7 @@ void MenuScene::Build(engine::World& world) {
     using Record = ModeFamily<game::RecordMode>;
     Record::AddHead(world, family, game, levelComplete, gameover);
     game::GameManager* gm = family.gameManager;
-    gm->T = tutorial;
+    gm->T = recordTutorial;
     gm->cloudDovaveruzB4Levels = cloudLevels;
     gm->cloudVivezB4Daily = cloudDaily;
     gm->dailyButton = menu.dailyButton;
@@ -321,6 +328,12 @@ void MenuScene::Build(engine::World& world) {
     UiBuilder::Bind(menu.retryFetch, gm, &game::GameManager::RetryFetching);
     UiBuilder::Bind(menu.goToShop, gm, &game::GameManager::GoToShop);
     UiBuilder::Bind(menu.showTutorial, gm, &game::GameManager::ShowTutorial);
+    // The book opens on its first page (its pager sees to that).
+    menu.showTutorialBook->AddListener([ref = engine::Ref<GameObject>(book)] {
+        if (GameObject* live = ref.get()) {
+            live->SetActive(true);
+        }
+    });
     UiBuilder::Bind(menu.showSettings, panels, &game::UIManager::ShowSettings);
     UiBuilder::Bind(settings.close, panels, &game::UIManager::HideSettings);
     UiBuilder::Bind(settings.sounds, settingsManager, &game::SettingsManager::SoundsButtonCallback);

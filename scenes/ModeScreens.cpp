@@ -40,8 +40,9 @@ engine::Text* ModeScreens::Figure(UiBuilder& ui, engine::GameObject* parent, Box
                       {0, captionHeight, box.width, box.height - captionHeight}, icon);
 }
 
-engine::Button* ModeScreens::HelpButton(UiBuilder& ui, engine::GameObject* parent, Box box) {
-    return ui.RoundButton("ShowTutorial", parent, box, u"؟", Palette::secondary,
+engine::Button* ModeScreens::HelpButton(UiBuilder& ui, engine::GameObject* parent, Box box,
+                                        std::string name) {
+    return ui.RoundButton(std::move(name), parent, box, u"؟", Palette::secondary,
                           Palette::secondaryDark);
 }
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "game/core/TilePalette.h"
 #include "game/core/Validity.h"
 #include "game/flow/TutorialManager.h"
 #include "scenes/ModeScreens.h"
+#include "scenes/SampleRow.h"
 #include "scenes/Texts.h"
 
 namespace scenes {
@@ -18,25 +18,16 @@ constexpr float kWidth = ModeScreens::kCardWidth;
 constexpr float kHeight = 1180;
 
 // A row of the sample word with one tile scored `validity` at `scored` (-1: none).
-void SampleRow(UiBuilder& ui, GameObject* page, float top, int scored, game::Validity validity) {
+void Sample(UiBuilder& ui, GameObject* page, float top, int scored, game::Validity validity) {
     constexpr float kSide = 130;
     constexpr float kGap = 16;
-    const float left = (kWidth - 5 * kSide - 4 * kGap) / 2;
-    const game::TilePalette::Scheme scheme = game::TilePalette::Current();
-    const std::u16string& word = Texts::tutorialSample;
-    for (int i = 0; i < 5; ++i) {
-        // Tile 0 on the right: the word reads right to left.
-        const Box box{left + (4 - i) * (kSide + kGap), top, kSide, kSide};
-        const bool lit = i == scored;
-        engine::Image* tile = ui.Picture(
-            UiBuilder::Indexed("sampleTile", i), page, box,
-            lit ? game::TilePalette::ColorOf(validity, scheme) : Palette::tile, Art::tile);
-        tile->SetRaycastTarget(false);
-        ui.RawLabel("letter", &tile->gameObject(), {0, 0, kSide, kSide * 0.9f},
-                    std::u16string(1, word[static_cast<std::size_t>(i)]), 78,
-                    engine::Color::Black())
-            ->SetBold(true);
+    SampleRow::Verdicts verdicts;
+    verdicts.fill(game::Validity::None);
+    if (scored >= 0) {
+        verdicts[static_cast<std::size_t>(scored)] = validity;
     }
+    SampleRow::Build(ui, page, (kWidth - 5 * kSide - 4 * kGap) / 2, top, kSide, kGap,
+                     Texts::tutorialSample, verdicts);
 }
 
 }  // namespace
@@ -64,16 +55,16 @@ GameObject* TutorialBook::Build(UiBuilder& ui, std::string name) {
                  Texts::tutorialPages[static_cast<std::size_t>(p)], 50);
         switch (p) {
             case 0:
-                SampleRow(ui, page, 300, -1, game::Validity::None);
+                Sample(ui, page, 300, -1, game::Validity::None);
                 break;
             case 1:
-                SampleRow(ui, page, 300, 0, game::Validity::Valid);
+                Sample(ui, page, 300, 0, game::Validity::Valid);
                 break;
             case 2:
-                SampleRow(ui, page, 300, 2, game::Validity::Potential);
+                Sample(ui, page, 300, 2, game::Validity::Potential);
                 break;
             case 3:
-                SampleRow(ui, page, 300, 4, game::Validity::Invalid);
+                Sample(ui, page, 300, 4, game::Validity::Invalid);
                 break;
             case 4:
                 ui.Sticker("letterHint", page, {kWidth / 2 + 30, 260, 220, 220},

@@ -11,6 +11,7 @@
 #include "engine/core/Utf.h"
 #include "game/core/Fa.h"
 #include "game/flow/LevelTable.h"
+#include "scenes/RecordTutorial.h"
 #include "scenes/Texts.h"
 
 namespace scenario {
@@ -553,6 +554,64 @@ TEST(Look, TheCloudCoversTheTwoSecondsBeforeTheLevels) {
     EXPECT_TRUE(Near(picture.At(40, 1880), {0xBF, 0xE6, 0xF2})) << "the sky over everything";
     EXPECT_TRUE(Near(picture.Centre(cloud.at("rect")), kWhite, 12)) << "the cloud";
     EXPECT_EQ(lines[2].at("scene"), 2);
+}
+
+// The help beside the record mode's button opens the record mode's own panel. Its pictured rows
+// are the palette chosen now, also when it was switched in the settings just before, and so are
+// the six-page book's.
+TEST(Look, TheRecordModesHelpExplainsItWithRowsInThePlayersPalette) {
+    struct Case {
+        const char* name;
+        const char* choose;
+        Rgb colours[3];  // V, P, I
+    };
+    const Case cases[] = {
+        {"normal", "", {{0, 255, 0}, {255, 235, 4}, {128, 128, 128}}},
+        {"switched in the settings",
+         "tap ShowSettings\ntap EnableAC\ntap HideSettings\n",
+         {{127, 186, 39}, {244, 152, 25}, {185, 30, 30}}},
+    };
+    const auto index = [](game::Validity v) {
+        return v == game::Validity::Valid ? 0 : v == game::Validity::Potential ? 1 : 2;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Look look;
+        look.Add(std::string(c.choose) + "tap ShowTutorial\ndump");
+        const int shot = look.Screenshot();
+        look.Add("tap TOff\ndump\ntap ShowTutorialBook\ntap T2Show\ndump");
+        const auto lines = look.Play();
+        ASSERT_EQ(lines.size(), 3u);
+        const json& open = lines[0];
+        EXPECT_EQ(At(open, "TVozarar").at("shown"), true);
+        EXPECT_EQ(Object(open, "T").at("shown"), false) << "not the book";
+        EXPECT_EQ(At(open, "TVozarar/card/title").at("text"), Shaped(scenes::Texts::recordMode));
+        const Shot picture = look.Read(shot);
+        ASSERT_TRUE(picture.ok());
+        const auto& samples = scenes::RecordTutorial::Samples();
+        for (std::size_t row = 0; row < samples.size(); ++row) {
+            for (std::size_t tile = 0; tile < 5; ++tile) {
+                SCOPED_TRACE("row " + std::to_string(row) + " tile " + std::to_string(tile));
+                const std::string path = "sampleRow[" + std::to_string(row) + "]/sampleTile[" +
+                                         std::to_string(tile) + "]";
+                EXPECT_EQ(At(open, path + "/letter").at("text"),
+                          Utf8(samples[row].guess.substr(tile, 1)));
+                const json middle = Inset(At(open, path).at("rect"), 0.3f);
+                const Rgb want = c.colours[index(samples[row].verdicts[tile])];
+                const int all = picture.Count(middle, [](Rgb) { return true; });
+                EXPECT_GT(picture.Count(middle, Like(want, 3)), all / 2);
+            }
+        }
+        EXPECT_EQ(At(lines[1], "TVozarar").at("shown"), false);
+        EXPECT_EQ(At(lines[1], "menuCG/vozararBtn").at("shown"), true);
+        // The book's green page, in the same palette.
+        const json green = At(lines[2], "T/card/T2/sampleTile[0]").at("colour");
+        const Rgb valid = c.colours[0];
+        for (int channel = 0; channel < 3; ++channel) {
+            const int want = channel == 0 ? valid.r : channel == 1 ? valid.g : valid.b;
+            EXPECT_NEAR(green[channel].get<float>() * 255, want, 1) << "channel " << channel;
+        }
+    }
 }
 
 }  // namespace
