@@ -164,5 +164,58 @@ TEST(EntryScenario, ASolvedLevelCountsItsCoinsAndTheWayBackShowsTheInterstitial)
     EXPECT_EQ(game.State()["ads"]["showing"], nullptr);
 }
 
+struct CountCase {
+    const char* name;
+    std::string script;  // ends with the tap that starts the count
+    const char* counter;
+    int firstShown;
+    // Frames run between the call of the count and the end of that tap: a win counts in the
+    // tap's frame, an ad's close reaches the game in the frame after.
+    int framesBefore;
+};
+
+// With 40 coins, the counter counts six steps at the times of the coin reward: 45 to 50 after a
+// level win, 40 to 45 after an ad; each value shows from 0.5, 0.55, 0.65, 0.8, 1.0 and 1.25 s
+// after the call, and the last one stays.
+TEST(EntryScenario, TheCounterCountsSixStepsAtItsTimesAfterAWinAndAfterAnAd) {
+    const CountCase cases[] = {
+        {"level win",
+         "pref-set coins int 40\nload 2\ntap levelButtons[0]\ntype لبخند\ntap tryButton\n",
+         "pileOfCoinsCounterText", 45, 1},
+        {"ad",
+         "pref-set coins int 40\npref-set AdTutorial int 1\nload 3\nwait 1.6\n"
+         "tap ShowB4Ad\nwait 1.1\ntap houseAdClose\n",
+         "adPileOfCoinsCounterText", 40, 0},
+    };
+    // Midway between the steps; before the first and long after the last.
+    const double samples[] = {0.45, 0.525, 0.6, 0.725, 0.9, 1.125, 1.4, 2.5};
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string script = c.script;
+        double now = c.framesBefore / 60.0;
+        for (double at : samples) {
+            script += "wait " + std::to_string(at - now) + "\ndump\n";
+            now = at;
+        }
+        RunOptions options;
+        options.environment =
+            "TIRVANDEL_BACKEND_URL=http://127.0.0.1:1 TIRVANDEL_WORLD_TIME_URL=http://127.0.0.1:1 "
+            "TIRVANDEL_TIME_FILE_URL=http://127.0.0.1:1 TIRVANDEL_HOUSE_AD_SECONDS=1";
+        const RunResult run = GameProcess::Run(script, 5, options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines.size(), std::size(samples));
+        std::vector<std::string> shown;
+        for (const auto& dump : run.lines) {
+            shown.push_back(Object(dump, c.counter).at("text"));
+        }
+        std::vector<std::string> expected = {""};
+        for (int step = 0; step < 6; ++step) {
+            expected.push_back(ShapedNumber(c.firstShown + step));
+        }
+        expected.push_back(ShapedNumber(c.firstShown + 5));
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 }  // namespace
 }  // namespace scenario
