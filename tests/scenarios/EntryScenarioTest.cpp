@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -214,6 +217,49 @@ TEST(EntryScenario, TheCounterCountsSixStepsAtItsTimesAfterAWinAndAfterAnAd) {
         }
         expected.push_back(ShapedNumber(c.firstShown + 5));
         EXPECT_EQ(shown, expected);
+    }
+}
+
+// The window, as a player starts it: past the story to the consent question. With consent the
+// analytics and game analytics start and write their lines beside the preferences; "not now"
+// leaves them off.
+TEST(EntryScenario, TheWindowRecordsAnalyticsBesideThePreferencesOnlyAfterConsent) {
+    struct Case {
+        const char* button;
+        std::vector<std::string> services;  // of the lines written, in order
+    };
+    const Case cases[] = {
+        {"PermissionOKBTN", {"game_analytics", "analytics"}},
+        {"PermissionNotNowBTN", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const auto dir = GameProcess::WorkFolder() / ("window-" + std::string(c.button));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "input.txt")
+            << "await SkipScenarioBTN\ntap SkipScenarioBTN\nawait " << c.button << "\ntap "
+            << c.button << "\nawait GoToLevels\nquit\n";
+        const std::string command =
+            "XDG_DATA_HOME='" + dir.string() + "' TIRVANDEL_INPUT_SCRIPT='" +
+            (dir / "input.txt").string() +
+            "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+            "TIRVANDEL_BACKEND_URL=http://127.0.0.1:1 TIRVANDEL_WORLD_TIME_URL=http://127.0.0.1:1 "
+            "TIRVANDEL_TIME_FILE_URL=http://127.0.0.1:1 '" TIRVANDEL_BINARY "' --scene 0 2>'" +
+            (dir / "err.txt").string() + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::ifstream err(dir / "err.txt");
+        const std::string log((std::istreambuf_iterator<char>(err)),
+                              std::istreambuf_iterator<char>());
+        EXPECT_EQ(log.find("was not shown within"), std::string::npos) << log;
+        EXPECT_TRUE(std::filesystem::exists(dir / "tirvandel" / "prefs.sqlite3"));
+        std::vector<std::string> services;
+        std::ifstream lines(dir / "tirvandel" / "analytics.jsonl");
+        for (std::string line; std::getline(lines, line);) {
+            services.push_back(nlohmann::json::parse(line).at("service"));
+        }
+        EXPECT_EQ(services, c.services);
+        std::filesystem::remove_all(dir);
     }
 }
 
