@@ -167,6 +167,33 @@ TEST(EntryScenario, ASolvedLevelCountsItsCoinsAndTheWayBackShowsTheInterstitial)
     EXPECT_EQ(game.State()["ads"]["showing"], nullptr);
 }
 
+// A level lost with 2 coins: the way back is shut; an ad watched from the loss panel shows in
+// its balance and opens the way back, which then takes its 5 coins.
+TEST(EntryScenario, AnAdWatchedOnTheLossPanelPaysForTheWayBack) {
+    std::string script =
+        "pref-set coins int 2\npref-set AdTutorial int 1\nload 2\ntap levelButtons[0]\n";
+    for (const std::string& word : WrongWords("لبخند", 6)) {
+        script += "type " + word + "\ntap tryButton\n";
+    }
+    script +=
+        "dump\nwait 1.6\ntap ShowB4Ad\nwait 1.1\ntap houseAdClose\nwait 2\ndump\n"
+        "tap give5Btn\nstate\n";
+    RunOptions options;
+    options.environment =
+        "TIRVANDEL_BACKEND_URL=http://127.0.0.1:1 TIRVANDEL_WORLD_TIME_URL=http://127.0.0.1:1 "
+        "TIRVANDEL_TIME_FILE_URL=http://127.0.0.1:1 TIRVANDEL_HOUSE_AD_SECONDS=1";
+    const RunResult run = GameProcess::Run(script, 5, options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 3u);
+    EXPECT_EQ(Object(run.lines[0], "give5Btn")["interactable"], false);
+    EXPECT_EQ(Object(run.lines[0], "coinText")["text"], ShapedNumber(2));
+    EXPECT_EQ(Object(run.lines[1], "give5Btn")["interactable"], true);
+    EXPECT_EQ(Object(run.lines[1], "coinText")["text"], ShapedNumber(7));
+    EXPECT_EQ(Object(run.lines[1], "gameoverCoins")["text"], ShapedNumber(7));
+    EXPECT_EQ(run.lines[2]["gameState"], "Menu");
+    EXPECT_EQ(run.lines[2]["dataManager"]["coins"], 2);
+}
+
 struct CountCase {
     const char* name;
     std::string script;  // ends with the tap that starts the count
