@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/TilePalette.h"
 #include "game/core/Validity.h"
+#include "game/flow/GameOverManager.h"
 #include "scenes/AdLayer.h"
 #include "scenes/Texts.h"
 
@@ -237,7 +238,9 @@ EndScreen ModeScreens::BuildLevelComplete(UiBuilder& ui, engine::GameObject* par
 
 EndScreen ModeScreens::BuildGameover(UiBuilder& ui, engine::GameObject* parent,
                                      EndNumbers numbers) {
-    return BuildEnd(ui, parent, false, numbers, 0);
+    EndScreen screen = BuildEnd(ui, parent, false, numbers, 0);
+    screen.cg->gameObject().AddComponent<game::GameOverManager>();
+    return screen;
 }
 
 engine::GameObject* ModeScreens::BuildTutorial(UiBuilder& ui, std::string name) {
