@@ -247,9 +247,9 @@ TEST(EntryScenario, TheCounterCountsSixStepsAtItsTimesAfterAWinAndAfterAnAd) {
     }
 }
 
-// The window, as a player starts it: past the story to the consent question. With consent the
-// analytics and game analytics start and write their lines beside the preferences; "not now"
-// leaves them off.
+// The window, as a player starts it (at the entry scene): past the story to the consent
+// question. With consent the analytics and game analytics start and write their lines beside
+// the preferences; "not now" leaves them off.
 TEST(EntryScenario, TheWindowRecordsAnalyticsBesideThePreferencesOnlyAfterConsent) {
     struct Case {
         const char* button;
@@ -272,7 +272,7 @@ TEST(EntryScenario, TheWindowRecordsAnalyticsBesideThePreferencesOnlyAfterConsen
             (dir / "input.txt").string() +
             "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
             "TIRVANDEL_BACKEND_URL=http://127.0.0.1:1 TIRVANDEL_WORLD_TIME_URL=http://127.0.0.1:1 "
-            "TIRVANDEL_TIME_FILE_URL=http://127.0.0.1:1 '" TIRVANDEL_BINARY "' --scene 0 2>'" +
+            "TIRVANDEL_TIME_FILE_URL=http://127.0.0.1:1 '" TIRVANDEL_BINARY "' 2>'" +
             (dir / "err.txt").string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
         std::ifstream err(dir / "err.txt");
