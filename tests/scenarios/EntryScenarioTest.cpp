@@ -137,6 +137,34 @@ state
     EXPECT_EQ(run.lines[5]["ads"]["rewarded"], "loaded");  // the next one
 }
 
+// Told to have no fill, or to fail, the house network loads nothing: the error is logged, the
+// button changes nothing.
+TEST(EntryScenario, WithoutAFillTheWatchAnAdButtonChangesNothing) {
+    for (const char* fill : {"none", "error"}) {
+        SCOPED_TRACE(fill);
+        RunOptions options;
+        options.scene = 3;
+        options.environment = std::string("TIRVANDEL_BACKEND_URL=http://127.0.0.1:1 ") +
+                              "TIRVANDEL_HOUSE_AD_FILL=" + fill;
+        const RunResult run = GameProcess::Run(
+            "pref-set AdTutorial int 1\nload 3\nwait 1.6\ntap ShowB4Ad\nwait 0.5\nstate\nlog\n", 3,
+            options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines.size(), 2u);
+        EXPECT_EQ(run.lines[0]["ads"]["rewarded"], "idle");
+        EXPECT_EQ(run.lines[0]["ads"]["showing"], nullptr);
+        EXPECT_EQ(run.lines[0]["dataManager"]["coins"], 100);
+        int errors = 0;
+        for (const auto& line : run.lines[1]["log"]) {
+            const std::string text = line["text"];
+            errors += text.starts_with("placement: ") &&
+                      text.ends_with(std::string(" error: ") +
+                                     (fill == std::string("none") ? "no fill" : "network error"));
+        }
+        EXPECT_EQ(errors, 1);
+    }
+}
+
 std::string ShapedNumber(int number) {
     return engine::Utf::ToUtf8(game::Fa::faConvert(engine::Utf::ToUtf16(std::to_string(number))));
 }
