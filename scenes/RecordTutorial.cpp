@@ -23,7 +23,7 @@ void PicturedRow(UiBuilder& ui, GameObject* card, std::size_t index, float top) 
     const RecordTutorial::Sample& sample = RecordTutorial::Samples()[index];
     GameObject* row = ui.Node(UiBuilder::Indexed("sampleRow", static_cast<int>(index)), card,
                               {0, top, kWidth, kSide});
-    SampleRow::Build(ui, row, kRowLeft, 0, kSide, kGap, sample.guess, sample.verdicts);
+    ScoredRowPicture::Build(ui, row, kRowLeft, 0, kSide, kGap, sample.guess, sample.verdicts);
     ui.Label("guess", row, kGuessName, Texts::recordTutorialGuesses[index], 40, Palette::quiet,
              engine::Text::Alignment::Right);
 }

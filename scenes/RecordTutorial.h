@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
-#include "scenes/SampleRow.h"
+#include "scenes/ScoredRowPicture.h"
 #include "scenes/UiBuilder.h"
 
 namespace scenes {
@@ -19,7 +19,7 @@ public:
     struct Sample {
         std::u16string_view secret;
         std::u16string_view guess;
-        SampleRow::Verdicts verdicts;  // tile 0 first
+        ScoredRowPicture::Verdicts verdicts;  // tile 0 first
     };
 
     // The first guess and the winning second one of a word, then a wrong sixth guess.

@@ -11,8 +11,8 @@
 namespace scenes {
 
 // A tutorial's picture of a scored guess row: five tiles, tile 0 on the right, each painted with
-// its verdict in the palette chosen when it is shown.
-class SampleRow {
+// its verdict in the player's tile scheme when it is shown (with the high-contrast marks).
+class ScoredRowPicture {
 public:
     using Verdicts = std::array<game::Validity, 5>;
 
