@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "game/core/WordContainer.h"
 #include "game/economy/HintManager.h"
+#include "scenes/RecordTutorial.h"
 #include "tests/game/core/PuzzleFixture.h"
 #include "tests/support/ExpectLog.h"
 
@@ -97,6 +98,19 @@ TEST_F(ScoringTest, PaintsEveryTileAndRecordsThePlacesFound) {
         EXPECT_EQ(Verdicts(), c.tiles);
         EXPECT_EQ(record->letterHintGivenIndices, c.indices);
         EXPECT_EQ(row->GetWord(), c.guess) << "scoring leaves the letters";
+    }
+}
+
+// The record mode's tutorial pictures rows; they must read as the game would score them.
+TEST_F(ScoringTest, TheRecordTutorialsPicturedRowsAreScoredAsTheGameScoresThem) {
+    for (const auto& sample : scenes::RecordTutorial::Samples()) {
+        std::string pictured;
+        for (Validity v : sample.verdicts) {
+            pictured += v == Validity::Valid ? 'V' : v == Validity::Potential ? 'P' : 'I';
+        }
+        SCOPED_TRACE("pictured " + pictured);
+        Score(sample.secret, sample.guess);
+        EXPECT_EQ(Verdicts(), pictured);
     }
 }
 
