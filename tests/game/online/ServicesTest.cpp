@@ -377,6 +377,9 @@ TEST_F(ServicesTest, UnavailableServicesAndAnUnfinishedFetchOnlyLogAnError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
+        testing_support::ExpectLog checkFailed(engine::LogLevel::Error, c.line);
+        testing_support::ExpectLog unfinished(engine::LogLevel::Error,
+                                              "Retrieval hasn't finished.");
         auto scripted = std::make_unique<ScriptedRemoteConfig>();
         scripted->status = c.status;
         scripted->failure = c.failure;
