@@ -26,7 +26,7 @@ struct CoinPileParts {
 class AdLayer {
 public:
     static constexpr int kPileCoins = 10;
-    static constexpr Box kCounterBox{60, 190, 330, 110};
+    static constexpr Box kCounterBox{60, 190, 330, 110, Pin::Top};
 
     // Coins around `centre` (canvas, top-down) that fly to the counter in kCounterBox.
     static CoinPileParts BuildCoinPile(UiBuilder& ui, std::string name, engine::Vec2 centre);

@@ -85,7 +85,8 @@ MainMenu BuildMenu(UiBuilder& ui) {
     GameObject* panel = &menu.menuCG->gameObject();
 
     menu.menuCoins = ModeScreens::CoinCounter(ui, panel, ModeScreens::kCoinsBox, "menuCoins");
-    menu.menuBestScore = ui.Counter("menuBestScore", panel, {744, 48, 300, 100}, Art::iconRecord);
+    menu.menuBestScore =
+        ui.Counter("menuBestScore", panel, {744, 48, 300, 100, Pin::Top}, Art::iconRecord);
 
     // The title in the ribbon's orange band.
     ui.Sticker("titleBadge", panel, {180, 180, 720, 360}, Art::titleBadge);
@@ -141,8 +142,8 @@ MainMenu BuildMenu(UiBuilder& ui) {
     menu.goToShop = button("GoToShop", 1410, Texts::shop, ButtonLook::Secondary, Art::iconShop);
 
     menu.showSettings =
-        ui.IconButton("ShowSettings", panel, {40, 1740, 150, 150}, Art::iconSettings);
-    menu.showTutorial = ModeScreens::HelpButton(ui, panel, {890, 1750, 140, 140});
+        ui.IconButton("ShowSettings", panel, {40, 1740, 150, 150, Pin::Bottom}, Art::iconSettings);
+    menu.showTutorial = ModeScreens::HelpButton(ui, panel, {890, 1750, 140, 140, Pin::Bottom});
     menu.popupFetchError = ui.Toast("popupFetchError", panel, {140, 1630, 800, 96},
                                     Texts::fetchError, Art::iconNoNetwork);
     menu.popupReceived = ui.Toast("popupReceived", panel, {140, 1630, 800, 96},

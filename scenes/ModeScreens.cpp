@@ -1,6 +1,8 @@
 #include "scenes/ModeScreens.h"
 
+#include "engine/ui/CentreBetween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/StackAbove.h"
 #include "game/core/TilePalette.h"
 #include "game/core/Validity.h"
 #include "scenes/AdLayer.h"
@@ -72,10 +74,14 @@ GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent) {
     constexpr float kHintWidth = 500;
     constexpr float kHintHeight = 124;
     for (const HintButton& hint : hints) {
-        engine::Button* button =
-            ui.TextButton(hint.name, panel, {hint.x, kHintTop, kHintWidth, kHintHeight},
-                          *hint.caption, ButtonLook::Secondary, 46, hint.icon);
+        engine::Button* button = ui.TextButton(
+            hint.name, panel, {hint.x, kHintTop, kHintWidth, kHintHeight, Pin::Bottom},
+            *hint.caption, ButtonLook::Secondary, 46, hint.icon);
         engine::GameObject* object = &button->gameObject();
+        // Right over the keyboard, wherever the layout puts it.
+        auto* stack = object->AddComponent<engine::StackAbove>();
+        stack->below = screen.board.keyboardPanel;
+        stack->gap = BoardBuilder::kKeyboardTop - (kHintTop + kHintHeight);
         // The caption makes room on its left for the price.
         const float face = kHintHeight * 0.925f;
         const float captionLeft = 172;
@@ -98,6 +104,15 @@ GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent) {
         (letter ? screen.letterHint : screen.keyboardHint) = button;
         (letter ? screen.letterPriceText : screen.keyboardPriceText) = price;
     }
+
+    // The board shares out the room between the top bar and the hints as on the reference
+    // screen: a little more of it above.
+    auto* between = screen.board.rows->AddComponent<engine::CentreBetween>();
+    between->above = &screen.back->gameObject();
+    between->below = &screen.letterHint->gameObject();
+    const float barFoot = kBackBox.top + kBackBox.height;
+    between->share =
+        (BoardBuilder::kBoardTop + BoardBuilder::kBoardHeight / 2 - barFoot) / (kHintTop - barFoot);
 
     // The not-a-word notice sits over the board and lets touches through.
     screen.popupUnMatchWindow =

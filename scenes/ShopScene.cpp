@@ -61,8 +61,9 @@ void ShopScene::Build(engine::World& world) {
     Pack(ui, card, 840, 1000, 3);
     ui.Label("closed", card, {60, 1025, w - 120, 64}, Texts::shopClosed, 42, Palette::quiet);
     ui.Label("earn", card, {60, 1090, w - 120, 64}, Texts::shopEarn, 42, Palette::quiet);
-    engine::Button* backBig = ui.TextButton("BackButtonShopBig", panel, {270, 1690, 540, 170},
-                                            Texts::back, ButtonLook::Secondary, 64, Art::iconBack);
+    engine::Button* backBig =
+        ui.TextButton("BackButtonShopBig", panel, {270, 1690, 540, 170, Pin::Bottom}, Texts::back,
+                      ButtonLook::Secondary, 64, Art::iconBack);
 
     world.CreateObject("DataManager")->AddComponent<game::DataManager>();
     auto* shop = world.CreateObject("ShopManager")->AddComponent<game::ShopManager>();
