@@ -105,14 +105,15 @@ GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent) {
         (letter ? screen.letterPriceText : screen.keyboardPriceText) = price;
     }
 
-    // The board shares out the room between the top bar and the hints as on the reference
-    // screen: a little more of it above.
+    // The board shares out the room between the top bar and the keyboard as on the reference
+    // screen: a little more of it under the board, where the hints stand. Measured from the
+    // coin counter's pill and the keyboard's panel, which no pressed look squashes.
     auto* between = screen.board.rows->AddComponent<engine::CentreBetween>();
-    between->above = &screen.back->gameObject();
-    between->below = &screen.letterHint->gameObject();
-    const float barFoot = kBackBox.top + kBackBox.height;
-    between->share =
-        (BoardBuilder::kBoardTop + BoardBuilder::kBoardHeight / 2 - barFoot) / (kHintTop - barFoot);
+    between->above = screen.gameCoins->gameObject().parent();
+    between->below = screen.board.keyboardPanel;
+    const float barFoot = kCoinsBox.top + kCoinsBox.height * 0.9f;  // the pill's foot
+    between->share = (BoardBuilder::kBoardTop + BoardBuilder::kBoardHeight / 2 - barFoot) /
+                     (BoardBuilder::kKeyboardTop - barFoot);
 
     // The not-a-word notice sits over the board and lets touches through.
     screen.popupUnMatchWindow =

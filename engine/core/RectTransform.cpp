@@ -139,9 +139,9 @@ void RectTransform::SetPosition(Vec3 position) {
     SetLocalPosition({p.x, p.y, position.z});
 }
 
-Rect RectTransform::CanvasBounds() const {
-    const Rect r = rect();
-    const Affine toCanvas = LocalToCanvas();
+namespace {
+
+Rect BoundsOf(const Rect& r, const Affine& toCanvas) {
     const Vec2 corners[] = {toCanvas.Apply({r.x, r.y}), toCanvas.Apply({r.x + r.width, r.y}),
                             toCanvas.Apply({r.x, r.y + r.height}),
                             toCanvas.Apply({r.x + r.width, r.y + r.height})};
@@ -151,6 +151,19 @@ Rect RectTransform::CanvasBounds() const {
         hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
     }
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+}  // namespace
+
+Rect RectTransform::CanvasBounds() const {
+    return BoundsOf(rect(), LocalToCanvas());
+}
+
+Rect RectTransform::LayoutBounds() const {
+    const GameObject* parent = owner_.parent();
+    const Vec3 p = localPosition();
+    const Affine local = Affine::Translate({p.x, p.y});
+    return BoundsOf(rect(), parent ? parent->transform().LocalToCanvas() * local : local);
 }
 
 bool RectTransform::ContainsCanvasPoint(Vec2 point) const {

@@ -56,6 +56,9 @@ public:
     bool ContainsCanvasPoint(Vec2 point) const;
     // The rectangle's bounds on the canvas, as drawn: scales and rotations on the way included.
     Rect CanvasBounds() const;
+    // The same as laid out: the object's own scale and rotation left out, so that a squash or a
+    // spin of its own (a pressed look, a tween) does not change them.
+    Rect LayoutBounds() const;
 
 private:
     Vec2 ParentSize() const;
