@@ -522,6 +522,7 @@ void UiRenderer::Draw(const World& world) {
     canvasRect.y = static_cast<int>(std::lround(offsetY));
     canvasRect.w = static_cast<int>(std::lround(canvas.x * scale));
     canvasRect.h = static_cast<int>(std::lround(canvas.y * scale));
+    output_ = canvasRect;
     const SDL_Color ground = ToSdl(canvas_);
     SDL_SetRenderDrawColor(renderer_, ground.r, ground.g, ground.b, ground.a);
     SDL_RenderFillRect(renderer_, &canvasRect);
@@ -666,8 +667,18 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
     if (closed) {
         Ring pixels;
         pixels.reserve(outline.size());
+        const float left = static_cast<float>(output_.x), top = static_cast<float>(output_.y);
+        const float right = left + static_cast<float>(output_.w);
+        const float bottom = top + static_cast<float>(output_.h);
         for (Vec2 p : outline) {
-            pixels.push_back(P.Apply(p));
+            p = P.Apply(p);
+            // A shape that reaches an edge of the output keeps its soft rim beyond it: the edge
+            // pixels are its own, not half the ground's.
+            p.x = p.x <= left + 0.5f ? std::min(p.x, left - 1) : p.x;
+            p.x = p.x >= right - 0.5f ? std::max(p.x, right + 1) : p.x;
+            p.y = p.y <= top + 0.5f ? std::min(p.y, top - 1) : p.y;
+            p.y = p.y >= bottom - 0.5f ? std::max(p.y, bottom + 1) : p.y;
+            pixels.push_back(p);
         }
         AddSmoothConvex(mesh, pixels, sdlColor);
     } else {

@@ -77,6 +77,7 @@ private:
     static inline Color letterbox_{0.1f, 0.1f, 0.12f, 1};
     static inline Color canvas_{1, 1, 1, 1};
     std::uint64_t drawCount_ = 0;
+    SDL_Rect output_{};  // where the canvas is drawn, in output pixels
     std::map<std::tuple<std::string, int, int>, Cached> pictures_;
     std::map<std::tuple<std::string, int, int>, Cached> texts_;
     std::set<std::string> badPictures_;
