@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,23 +30,16 @@ struct Screen {
     bool tablet;  // the smaller keyboard
 };
 
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name << " " << screen.width << "x" << screen.height << "@" << screen.dpi;
+}
+
 const Screen kScreens[] = {
     {"20:9 phone", 1080, 2400, 400, false},
     {"9:16 phone", 1080, 1920, 400, false},
     {"4:3 tablet", 1536, 2048, 264, true},
     {"16:9 desktop window", 1920, 1080, 96, false},
 };
-
-// The object of a dump at `path`.
-json At(const json& dump, const std::string& path) {
-    for (const auto& object : dump.at("objects")) {
-        if (object.at("path") == path) {
-            return object;
-        }
-    }
-    ADD_FAILURE() << "no object at " << path;
-    return json{{"rect", {0, 0, 0, 0}}};
-}
 
 // The game screen's cream ground and its faint confetti: light, and warmer than it is blue.
 // Tiles, keys and their lips are not.
