@@ -44,6 +44,8 @@ void GameScenes::Register() {
     // The canvas fills the screen; a window being resized shows the pictures' cream around it
     // until it is laid out again.
     engine::UiRenderer::SetColors(kLetterbox, Palette::background);
+    // The shaper's texts carry Arabic-Indic digits; a Persian reader expects the Persian shapes.
+    engine::UiRenderer::SetDigitShapes(engine::UiRenderer::DigitShapes::Persian);
 }
 
 int GameScenes::RunWindow(const std::vector<std::string>& args) {

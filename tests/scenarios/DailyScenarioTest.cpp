@@ -9,6 +9,7 @@
 #include "Shot.h"
 #include "engine/core/Utf.h"
 #include "game/core/Fa.h"
+#include "game/core/RtlText.h"
 
 namespace scenario {
 namespace {
@@ -111,13 +112,16 @@ type )" + word + R"(
 tap tryButton
 state
 prefs
+wait 1.5
+tap ShareResult
+state
 )",
             "TIRVANDEL_BACKEND_URL=" + base + " TIRVANDEL_WORLD_TIME_URL=" + base +
                 " TIRVANDEL_TIME_FILE_URL=" + base);
     EXPECT_EQ(backend.Stop(), 0);
     std::error_code ignored;
     std::filesystem::remove(errFile, ignored);
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     const json& menu = lines[0];
     EXPECT_EQ(menu["scene"], 1);
     EXPECT_EQ(menu["data"]["isFetchingOkay"], true);
@@ -134,7 +138,7 @@ prefs
     EXPECT_EQ(start["secretWord"], word);
     // Nine whole days since the 11th of May 2024: the tenth night.
     EXPECT_EQ(start["daily"]["dayCount"], Shaped(u"شب10  "));
-    EXPECT_EQ(start["daily"]["dailyCount"], Shaped(u"0   روز"));
+    EXPECT_EQ(start["daily"]["dailyCount"], engine::Utf::ToUtf8(game::RtlText::Shape(u"0 روز")));
     EXPECT_GT(start["daily"]["timer"].get<double>(), 0);
     EXPECT_FALSE(start["daily"]["timerText"].get<std::string>().empty());
     const json& startDump = lines[3];
@@ -151,6 +155,16 @@ prefs
     EXPECT_EQ(prefs["LastDateAttempted"]["value"], "05/20/2024");
     EXPECT_EQ(prefs["DailyCount"]["value"], 1);
     EXPECT_EQ(prefs["IsDailyDone"]["value"], 1);
+
+    // The shared result names the night; the win is the daily's first, in row 1.
+    const json& shared = lines[6];
+    const std::string text = shared["clipboard"];
+    EXPECT_EQ(text.substr(0, text.find('\n')), "تیروندل · چالش روزانه · شب ۱۰");
+    EXPECT_NE(text.find("\u200F۱ از ۶"), std::string::npos) << text;
+    EXPECT_EQ(text.find(word), std::string::npos);
+    EXPECT_EQ(shared["statistics"]["daily"]["played"], 1);
+    EXPECT_EQ(shared["statistics"]["daily"]["distribution"], json({1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(prefs["StatsDailyLastNight"]["value"], 10);
 }
 
 // The loopback test server asks for the word of the network date with the game's package.
