@@ -17,6 +17,7 @@
 #include "game/flow/WordManagerDaily.h"
 #include "game/online/DailyManager.h"
 #include "game/online/PersistentCountdown.h"
+#include "scenes/AdLayer.h"
 #include "scenes/AssetFiles.h"
 #include "scenes/EventLink.h"
 #include "scenes/ModeFamily.h"
@@ -207,6 +208,10 @@ void DailyScene::Build(engine::World& world) {
             ref->SetActive(false);
         }
     });
+    // Short of the 400 coins, or of a hint's price: an ad brings a few.
+    engine::Button* ncWatchAd = AdLayer::WatchAdButton(
+        ui, ncPopUp,
+        {kPopupCard.x + 60, kPopupCard.top + kPopupCard.height + 40, kPopupCard.width - 120, 150});
     WordPopups wordPopups = BuildWordPopups(ui);
 
     Family<game::DailyMode> family;
@@ -274,6 +279,8 @@ void DailyScene::Build(engine::World& world) {
     UiBuilder::Bind(leave, gm, &game::GameManagerDaily::ChefEscapeOKBtn);
     UiBuilder::Bind(stay, gm, &game::GameManagerDaily::ChefEscapeNoBtn);
     UiBuilder::Bind(wordPopups.retryButton, words, &game::WordManagerDaily::RetryButton);
+    AdLayer::AddRewarded(ui, {ncWatchAd, game.popups.watchAd});
+    AdLayer::AddHouseAdScreen(ui);
     Daily::AddButtonSounds(world, family, game.board);
 }
 

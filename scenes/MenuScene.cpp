@@ -24,6 +24,7 @@
 #include "scenes/ModeFamily.h"
 #include "scenes/ModeScreens.h"
 #include "scenes/NetworkTime.h"
+#include "scenes/RecordTutorial.h"
 #include "scenes/StatisticsScreen.h"
 #include "scenes/Texts.h"
 #include "scenes/TutorialBook.h"
@@ -49,7 +50,8 @@ struct MainMenu {
     engine::Animator* retryAnim = nullptr;
     engine::Button* goToShop = nullptr;
     engine::Button* showSettings = nullptr;
-    engine::Button* showTutorial = nullptr;
+    engine::Button* showTutorial = nullptr;      // the record mode's panel
+    engine::Button* showTutorialBook = nullptr;  // the six pages on how to play
     engine::Button* showStatistics = nullptr;
     GameObject* popupNetError = nullptr;
     GameObject* popupFetchError = nullptr;
@@ -157,6 +159,9 @@ MainMenu BuildMenu(UiBuilder& ui) {
     note->SetRaycastTarget(false);
     ui.Label("caption", &note->gameObject(), {0, 0, kColumnWidth - 120, 60}, Texts::lockedRecord,
              kCaptionFont, Palette::ink);
+    // What the record mode is, beside its button: open or locked, a player wonders.
+    menu.showTutorial = ModeScreens::HelpButton(
+        ui, panel, {kColumnLeft + kColumnWidth + 24, kRecordTop + 30, 130, 130});
 
     menu.goToShop =
         button("GoToShop", ButtonTop(3), Texts::shop, ButtonLook::Secondary, Art::iconShop);
@@ -165,7 +170,8 @@ MainMenu BuildMenu(UiBuilder& ui) {
         ui.IconButton("ShowSettings", panel, {40, 1740, 150, 150, Pin::Bottom}, Art::iconSettings);
     menu.showStatistics = ui.IconButton("ShowStatistics", panel, {220, 1745, 140, 140, Pin::Bottom},
                                         StatisticsScreen::kIconStats);
-    menu.showTutorial = ModeScreens::HelpButton(ui, panel, {890, 1750, 140, 140, Pin::Bottom});
+    menu.showTutorialBook =
+        ModeScreens::HelpButton(ui, panel, {890, 1750, 140, 140, Pin::Bottom}, "ShowTutorialBook");
     menu.popupFetchError = ui.Toast("popupFetchError", panel, {140, 1630, 800, 96},
                                     Texts::fetchError, Art::iconNoNetwork);
     menu.popupReceived = ui.Toast("popupReceived", panel, {140, 1630, 800, 96},
@@ -280,7 +286,8 @@ void MenuScene::Build(engine::World& world) {
         ui, nullptr, {.letter = kLetterHintPrice, .keyboard = kKeyboardHintPrice});
 
     Settings settings = BuildSettings(ui);
-    GameObject* tutorial = TutorialBook::Build(ui, "T");
+    GameObject* book = TutorialBook::Build(ui, "T");
+    GameObject* recordTutorial = RecordTutorial::Build(ui, "TVozarar");
     // The record mode's puzzles, counted and shared from its end panels; the menu's statistics
     // open on the levels.
     game::StatisticsPanel* statistics = StatisticsScreen::Add<game::RecordMode>(
@@ -309,7 +316,7 @@ void MenuScene::Build(engine::World& world) {
     using Record = ModeFamily<game::RecordMode>;
     Record::AddHead(world, family, game, levelComplete, gameover);
     game::GameManager* gm = family.gameManager;
-    gm->T = tutorial;
+    gm->T = recordTutorial;
     gm->cloudDovaveruzB4Levels = cloudLevels;
     gm->cloudVivezB4Daily = cloudDaily;
     gm->dailyButton = menu.dailyButton;
@@ -353,6 +360,12 @@ void MenuScene::Build(engine::World& world) {
     UiBuilder::Bind(menu.retryFetch, gm, &game::GameManager::RetryFetching);
     UiBuilder::Bind(menu.goToShop, gm, &game::GameManager::GoToShop);
     UiBuilder::Bind(menu.showTutorial, gm, &game::GameManager::ShowTutorial);
+    // The book opens on its first page (its pager sees to that).
+    menu.showTutorialBook->AddListener([ref = engine::Ref<GameObject>(book)] {
+        if (GameObject* live = ref.get()) {
+            live->SetActive(true);
+        }
+    });
     UiBuilder::Bind(menu.showSettings, panels, &game::UIManager::ShowSettings);
     UiBuilder::Bind(settings.close, panels, &game::UIManager::HideSettings);
     UiBuilder::Bind(settings.sounds, settingsManager, &game::SettingsManager::SoundsButtonCallback);

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/StackAbove.h"
 #include "game/core/Validity.h"
+#include "game/flow/GameOverManager.h"
 #include "scenes/AdLayer.h"
 #include "scenes/ContrastMarks.h"
 #include "scenes/SchemeSample.h"
@@ -43,8 +44,9 @@ engine::Text* ModeScreens::Figure(UiBuilder& ui, engine::GameObject* parent, Box
                       {0, captionHeight, box.width, box.height - captionHeight}, icon);
 }
 
-engine::Button* ModeScreens::HelpButton(UiBuilder& ui, engine::GameObject* parent, Box box) {
-    return ui.RoundButton("ShowTutorial", parent, box, u"؟", Palette::secondary,
+engine::Button* ModeScreens::HelpButton(UiBuilder& ui, engine::GameObject* parent, Box box,
+                                        std::string name) {
+    return ui.RoundButton(std::move(name), parent, box, u"؟", Palette::secondary,
                           Palette::secondaryDark);
 }
 
@@ -257,7 +259,9 @@ EndScreen ModeScreens::BuildLevelComplete(UiBuilder& ui, engine::GameObject* par
 
 EndScreen ModeScreens::BuildGameover(UiBuilder& ui, engine::GameObject* parent,
                                      EndNumbers numbers) {
-    return BuildEnd(ui, parent, false, numbers, 0);
+    EndScreen screen = BuildEnd(ui, parent, false, numbers, 0);
+    screen.cg->gameObject().AddComponent<game::GameOverManager>();
+    return screen;
 }
 
 engine::GameObject* ModeScreens::BuildTutorial(UiBuilder& ui, std::string name) {

@@ -109,8 +109,9 @@ public:
     static engine::Button* EndButton(UiBuilder& ui, const EndScreen& screen, std::string name,
                                      std::u16string_view caption, int slot,
                                      ButtonLook look = ButtonLook::Primary);
-    // The help button of a screen: a round "?".
-    static engine::Button* HelpButton(UiBuilder& ui, engine::GameObject* parent, Box box);
+    // The help button of a screen: a round "?", named after the operation it calls.
+    static engine::Button* HelpButton(UiBuilder& ui, engine::GameObject* parent, Box box,
+                                      std::string name = "ShowTutorial");
 
 private:
     static HintPopups BuildHintPopups(UiBuilder& ui, engine::GameObject* parent, HintPrices prices);

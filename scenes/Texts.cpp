@@ -178,6 +178,22 @@ const std::u16string Texts::shareRecord = Texts::title + u" · " + Texts::record
 const std::u16string Texts::shareOf = u"از";
 const std::u16string Texts::contrastColours = u"نارنجی و آبی با نشانه";
 
+// --- The record mode's tutorial ---
+const std::u16string Texts::recordTutorialLine = u"کلمه پشت کلمه، تا کجا پیش می‌روی؟";
+const std::array<std::u16string, 3> Texts::recordTutorialGuesses = {
+    u"حدس اول",
+    u"حدس دوم",
+    u"حدس ششم",
+};
+const std::u16string Texts::recordTutorialWin =
+    u"پیدا کردن کلمه در حدس دوم 5 امتیاز دارد\nحدس اول 6 امتیاز و حدس ششم 1 امتیاز";
+const std::u16string Texts::recordTutorialCoins = u"هر کلمه 10 سکه هم دارد";
+const std::u16string Texts::recordTutorialLoss =
+    u"شش حدس تمام شد و کلمه پیدا نشد؟\nامتیاز صفر می‌شود، بهترین امتیاز می‌ماند";
+const std::u16string Texts::recordSampleSecret = u"لبخند";
+const std::u16string Texts::recordSampleFirst = u"گلدان";
+const std::u16string Texts::recordSampleLast = u"بخرند";
+
 // clang-format on
 
 }  // namespace scenes

@@ -153,6 +153,17 @@ public:
     static const std::u16string shareRecord;
     static const std::u16string shareOf;  // "4 of 6"
     static const std::u16string contrastColours;
+
+    // --- The record mode's tutorial ---
+    static const std::u16string recordTutorialLine;
+    static const std::array<std::u16string, 3> recordTutorialGuesses;  // beside each sample row
+    static const std::u16string recordTutorialWin;
+    static const std::u16string recordTutorialCoins;
+    static const std::u16string recordTutorialLoss;
+    // The sample rows: the word to find, the first guess and a wrong sixth guess.
+    static const std::u16string recordSampleSecret;
+    static const std::u16string recordSampleFirst;
+    static const std::u16string recordSampleLast;
 };
 
 }  // namespace scenes

@@ -358,6 +358,63 @@ prefs
     EXPECT_EQ(lines[9]["prefs"]["DailyCount"]["value"], 0);
 }
 
+// Short of coins in the daily mode, for a hint or for the 400 of the paid way back: both
+// not-enough-coins popups offer an ad, and each ad watched to the end pays 5 coins.
+TEST_F(DailyScenario, BothNotEnoughCoinsPopupsOfferAnAdThatPaysFiveCoins) {
+    std::string script = R"(pref-set coins int 2
+load 1
+net-wait
+tap dailyButton
+wait 2.1
+net-wait
+wait 1.6
+tap dailyButton
+tap LetterHint
+dump
+tap ShowB4Ad
+tap ShowB4AdOKBtn
+wait 1.1
+tap houseAdClose
+wait 0.1
+state
+wait 1.6
+tap HintPopupClose
+)";
+    for (const std::string& word : WrongWords(kWord, 6)) {
+        script += "type " + word + "\ntap tryButton\n";
+    }
+    script += R"(tap give400Coins
+dump
+wait 1.6
+tap ShowB4Ad
+wait 1.1
+tap houseAdClose
+wait 2
+state
+dump
+)";
+    const std::vector<json> lines =
+        Run(script, server.Environment() + " TIRVANDEL_HOUSE_AD_SECONDS=1");
+    ASSERT_EQ(lines.size(), 5u);
+    const auto shownAt = [](const json& dump, const std::string& path) {
+        for (const auto& object : dump.at("objects")) {
+            if (object.at("path") == path) {
+                return object.at("shown");
+            }
+        }
+        return json("no object at " + path);
+    };
+    EXPECT_EQ(shownAt(lines[0], "gameCG/popupNC"), true);
+    EXPECT_EQ(shownAt(lines[0], "gameCG/popupNC/ShowB4Ad"), true);
+    EXPECT_EQ(lines[1]["dataManager"]["coins"], 7);
+    EXPECT_EQ(lines[1]["gameState"], "Game");
+    EXPECT_EQ(Shown(lines[2], "ncPopUp"), true);
+    EXPECT_EQ(shownAt(lines[2], "ncPopUp/ShowB4Ad"), true);
+    EXPECT_EQ(lines[3]["dataManager"]["coins"], 12);
+    EXPECT_EQ(lines[3]["gameState"], "Gameover");
+    EXPECT_EQ(Object(lines[4], "coinText")["text"], Shaped(u"12"));
+}
+
 // What the player sees: the loading popup over the start panel while a slow word comes, then
 // the night and the streak inked in their labels, and the first letter typed on the right.
 TEST_F(DailyScenario, TheStartPanelAndTheLoadingPopupAsAPlayerSeesThem) {

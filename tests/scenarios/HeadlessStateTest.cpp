@@ -176,6 +176,8 @@ TEST(HeadlessState, DumpNamesTheObjectsOfBothScenesAndGivesKeysTheirValidity) {
                              "T6",
                              "T2Show",
                              "TOff",
+                             "ShowTutorialBook",
+                             "TVozarar",
                              "ShowB4Ad",
                              "houseAdClose",
                              "SettingsManager",

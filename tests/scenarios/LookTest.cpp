@@ -12,6 +12,7 @@
 #include "engine/core/Utf.h"
 #include "game/core/Fa.h"
 #include "game/flow/LevelTable.h"
+#include "scenes/RecordTutorial.h"
 #include "scenes/Texts.h"
 
 namespace scenario {
@@ -238,7 +239,7 @@ TEST(Look, TheTutorialPicturesFollowTheTileSchemeChosenAMomentAgo) {
     const json normalValid = {0.0, 1.0, 0.0, 1.0};
     Look look;
     // The menu's tutorial, page 2: the tile in place and its page title.
-    const std::string page2 = "tap ShowTutorial\ntap T2Show\ndump\ntap TOff\n";
+    const std::string page2 = "tap ShowTutorialBook\ntap T2Show\ndump\ntap TOff\n";
     look.Add("tap ShowSettings\ntap EnableHC\ntap HideSettings\n" + page2);
     look.Add("tap ShowSettings\ntap EnableNC\ntap HideSettings\n" + page2);
     // A mode's own tutorial, in the scheme stored.
@@ -660,6 +661,65 @@ TEST(Look, TheCloudCoversTheTwoSecondsBeforeTheLevels) {
     EXPECT_TRUE(Near(picture.At(40, 1880), {0xBF, 0xE6, 0xF2})) << "the sky over everything";
     EXPECT_TRUE(Near(picture.Centre(cloud.at("rect")), kWhite, 12)) << "the cloud";
     EXPECT_EQ(lines[2].at("scene"), 2);
+}
+
+// The help beside the record mode's button opens the record mode's own panel, not the book. Its
+// pictured rows wear the tile scheme chosen now, also when it was switched in the settings just
+// before, with the high-contrast scheme's marks.
+TEST(Look, TheRecordModesHelpExplainsItWithRowsInThePlayersScheme) {
+    struct Case {
+        const char* name;
+        const char* choose;
+        Rgb colours[3];  // V, P, I
+        bool marks;
+    };
+    const Case cases[] = {
+        {"normal", "", {{0, 255, 0}, {255, 235, 4}, {128, 128, 128}}, false},
+        {"alternative, switched in the settings",
+         "tap ShowSettings\ntap EnableAC\ntap HideSettings\n",
+         {{127, 186, 39}, {244, 152, 25}, {185, 30, 30}},
+         false},
+        {"high contrast, switched in the settings",
+         "tap ShowSettings\ntap EnableHC\ntap HideSettings\n",
+         {{245, 121, 58}, {133, 192, 249}, {128, 128, 128}},
+         true},
+    };
+    const auto index = [](game::Validity v) {
+        return v == game::Validity::Valid ? 0 : v == game::Validity::Potential ? 1 : 2;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Look look;
+        look.Add(std::string(c.choose) + "tap ShowTutorial\ndump");
+        const int shot = look.Screenshot();
+        look.Add("tap TOff\ndump");
+        const auto lines = look.Play();
+        ASSERT_EQ(lines.size(), 2u);
+        const json& open = lines[0];
+        EXPECT_EQ(At(open, "TVozarar").at("shown"), true);
+        EXPECT_EQ(Object(open, "T").at("shown"), false) << "not the book";
+        EXPECT_EQ(At(open, "TVozarar/card/title").at("text"), Shaped(scenes::Texts::recordMode));
+        const Shot picture = look.Read(shot);
+        ASSERT_TRUE(picture.ok());
+        const auto& samples = scenes::RecordTutorial::Samples();
+        for (std::size_t row = 0; row < samples.size(); ++row) {
+            for (std::size_t tile = 0; tile < 5; ++tile) {
+                SCOPED_TRACE("row " + std::to_string(row) + " tile " + std::to_string(tile));
+                const std::string path = "sampleRow[" + std::to_string(row) + "]/sampleTile[" +
+                                         std::to_string(tile) + "]";
+                EXPECT_EQ(At(open, path + "/letter").at("text"),
+                          Utf8(samples[row].guess.substr(tile, 1)));
+                const game::Validity verdict = samples[row].verdicts[tile];
+                EXPECT_EQ(At(open, path + "/mark").at("shown"),
+                          c.marks && verdict != game::Validity::Invalid);
+                const json middle = Inset(At(open, path).at("rect"), 0.3f);
+                const int all = picture.Count(middle, [](Rgb) { return true; });
+                EXPECT_GT(picture.Count(middle, Like(c.colours[index(verdict)], 3)), all / 2);
+            }
+        }
+        EXPECT_EQ(At(lines[1], "TVozarar").at("shown"), false);
+        EXPECT_EQ(At(lines[1], "menuCG/vozararBtn").at("shown"), true);
+    }
 }
 
 }  // namespace
