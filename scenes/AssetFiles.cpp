@@ -27,7 +27,8 @@ std::optional<std::u16string> AssetFiles::ReadText(std::string_view relativePath
         }
         in.open(path, std::ios::binary);
     }
-    if (!in) {
+    // A stream never opened (no such file) reports no failure of its own.
+    if (!in.is_open() || !in) {
         engine::Log::Error("cannot read asset " + path.string());
         return std::nullopt;
     }

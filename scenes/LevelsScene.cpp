@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "game/core/Fa.h"
 #include "game/core/InputManagerLevels.h"
 #include "game/core/KeyboardColorizerLevels.h"
@@ -26,6 +27,7 @@
 #include "scenes/ModeFamily.h"
 #include "scenes/ModeScreens.h"
 #include "scenes/PageDots.h"
+#include "scenes/StatisticsScreen.h"
 #include "scenes/Texts.h"
 
 namespace scenes {
@@ -136,6 +138,8 @@ LevelSelect BuildLevelSelect(UiBuilder& ui) {
     select.pageArea =
         ui.Node("levelPages", panel, {0, kStripTop - 20, kPageWidth, kStripHeight + 40});
     select.pageArea->AddComponent<engine::Image>()->SetColor(Palette::clear);
+    // On a screen wider than a page, the neighbouring pages stay out of sight.
+    select.pageArea->AddComponent<engine::RectMask>();
     select.levelPagesRect = ui.Node("levelPagesRect", select.pageArea,
                                     {0, 20, kPageWidth * LevelsScene::kPages, kStripHeight});
     for (int level = 0; level < LevelsScene::kLevelCount; ++level) {
@@ -155,9 +159,10 @@ LevelSelect BuildLevelSelect(UiBuilder& ui) {
         dot->SetRaycastTarget(false);
         select.dots.push_back(dot);
     }
-    select.previous = ui.IconButton("Previous", panel, {70, 1690, 170, 170}, Art::iconPrev);
-    select.next = ui.IconButton("Next", panel, {840, 1690, 170, 170}, Art::iconNext);
-    select.showTutorial = ModeScreens::HelpButton(ui, panel, {470, 1705, 140, 140});
+    select.previous =
+        ui.IconButton("Previous", panel, {70, 1690, 170, 170, Pin::Bottom}, Art::iconPrev);
+    select.next = ui.IconButton("Next", panel, {840, 1690, 170, 170, Pin::Bottom}, Art::iconNext);
+    select.showTutorial = ModeScreens::HelpButton(ui, panel, {470, 1705, 140, 140, Pin::Bottom});
     return select;
 }
 
@@ -167,7 +172,8 @@ void LevelsScene::Build(engine::World& world) {
     UiBuilder ui(world);
 
     LevelSelect select = BuildLevelSelect(ui);
-    GameScreen game = ModeScreens::BuildGame(ui, nullptr);
+    GameScreen game = ModeScreens::BuildGame(
+        ui, nullptr, {.letter = kLetterHintPrice, .keyboard = kKeyboardHintPrice});
     EndScreen levelComplete = ModeScreens::BuildLevelComplete(ui, nullptr, EndNumbers::Coins,
                                                               game::InputManagerLevels::kWinCoins);
     ModeScreens::EndButton(ui, levelComplete, "NextButtonCallback", Texts::next, 0);
@@ -180,6 +186,7 @@ void LevelsScene::Build(engine::World& world) {
         ui, gameover, "GotoMenu", Texts::toMainMenu, 1, ButtonLook::Secondary);
     engine::Text* coinText = gameover.balance;
     GameObject* tutorial = ModeScreens::BuildTutorial(ui, "tutorial");
+    StatisticsScreen::Add<game::LevelsMode>(ui, game::StatsMode::Levels, levelComplete, gameover);
 
     Family<game::LevelsMode> family;
     using Levels = ModeFamily<game::LevelsMode>;

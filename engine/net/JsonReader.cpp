@@ -8,7 +8,8 @@ std::optional<nlohmann::json> JsonReader::ParseObject(std::string_view text, std
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only parse_error: a number too large for a double throws out_of_range.
         if (error) {
             *error = e.what();
         }

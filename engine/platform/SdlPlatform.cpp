@@ -8,6 +8,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include "engine/core/WakeSchedule.h"
 #include "engine/core/World.h"
 #include "engine/platform/PictureCache.h"
+#include "engine/platform/SdlClipboardBackend.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/tween/TweenManager.h"
@@ -39,6 +41,9 @@ SdlPlatform::~SdlPlatform() {
         SDL_DestroyWindow(window_);
     }
     Application::SetUrlOpener(nullptr);
+    if (ownsClipboard_) {
+        Clipboard::SetBackend(nullptr);
+    }
     if (wakeEvent_ != 0) {
         MainThreadQueue::SetWakeHook(nullptr);
     }
@@ -94,6 +99,8 @@ bool SdlPlatform::Open(const Options& options) {
             Log::Warning("SdlPlatform: cannot open " + url + ": " + SDL_GetError());
         }
     });
+    Clipboard::SetBackend(std::make_unique<SdlClipboardBackend>());
+    ownsClipboard_ = true;
     if (options.audio) {
         Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
         ownsAudio_ = true;

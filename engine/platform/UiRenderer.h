@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -21,7 +22,7 @@ class Text;
 class World;
 
 // Draws a World's tree into an SDL renderer, in the renderer's output pixels (sharp on dense
-// screens), with the 1080 x 1920 canvas letterboxed and centred. Objects are drawn depth-first
+// screens), with the canvas (RectTransform::CanvasSize) filling them. Objects are drawn depth-first
 // in sibling order, later ones on top; inactive subtrees are skipped; canvas-group alphas
 // multiply down the tree; a button that cannot be pressed is drawn dimmed with everything
 // below it. Pictures (SVG) are rasterised at the size they are drawn and kept while in use; with
@@ -30,6 +31,10 @@ class UiRenderer {
 public:
     // What a button that cannot be pressed is multiplied by.
     static constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+    // How labels draw digits: as the text has them, or all (ASCII and Arabic-Indic) with the
+    // Persian shapes of U+06F0..U+06F9. The texts themselves are left as they are.
+    enum class DigitShapes { AsGiven, Persian };
 
     // `cache` may be null; when set it must outlive the renderer.
     explicit UiRenderer(SDL_Renderer* renderer, PictureCache* cache = nullptr);
@@ -42,6 +47,13 @@ public:
     // The colour of the bars around the canvas, and of the canvas under everything; for every
     // renderer, so that screenshots look like the window.
     static void SetColors(Color letterbox, Color canvas);
+    // For every renderer, like the colours.
+    static void SetDigitShapes(DigitShapes shapes);
+    static DigitShapes digitShapes() { return digitShapes_; }
+    // The characters a label draws for `text`: digits in the given shapes, and without the
+    // invisible format characters (ZWNJ, directional marks), which have done their work in the
+    // shaping and must neither show a glyph nor take room.
+    static std::u16string Glyphs(std::u16string_view text, DigitShapes shapes);
     // Clears the output and draws every object; the caller presents.
     void Draw(const World& world);
 
@@ -65,7 +77,14 @@ private:
                bool dimmed, bool scaled);
     void DrawImage(const Image& image, const GameObject& object, const Node& node);
     void DrawText(const Text& text, const GameObject& object, const Node& node);
-    Cached* Picture(const std::string& assetPath, int width, int height);
+    // The picture drawn at width x height pixels; with a window (in its own units, from its
+    // top-left corner, y down), only that part of it.
+    Cached* Picture(const std::string& assetPath, int width, int height,
+                    const Rect* window = nullptr);
+    // A picture's own size, when it gives one in plain units (read once).
+    std::optional<Vec2> PictureSize(const std::string& assetPath);
+    // The part of a cropped image's picture that its rectangle `r` shows.
+    std::optional<Rect> CropWindow(const Image& image, const std::string& assetPath, const Rect& r);
     Cached* TextLine(const std::string& utf8, Fonts::Weight weight, int pixelSize);
     void Evict();
 
@@ -74,10 +93,13 @@ private:
     Fonts fonts_;
     static inline Color letterbox_{0.1f, 0.1f, 0.12f, 1};
     static inline Color canvas_{1, 1, 1, 1};
+    static inline DigitShapes digitShapes_ = DigitShapes::AsGiven;
     std::uint64_t drawCount_ = 0;
+    SDL_Rect output_{};  // where the canvas is drawn, in output pixels
     std::map<std::tuple<std::string, int, int>, Cached> pictures_;
     std::map<std::tuple<std::string, int, int>, Cached> texts_;
     std::set<std::string> badPictures_;
+    std::map<std::string, std::optional<Vec2>> pictureSizes_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 
 namespace engine {
 
@@ -43,6 +44,10 @@ GameObject* TopmostHit(GameObject* object, const Affine* parentToCanvas, Vec2 po
     for (const auto& component : object->components()) {
         if (auto* group = dynamic_cast<CanvasGroup*>(component.get());
             group && group->enabled() && !group->blocksRaycasts()) {
+            return nullptr;
+        }
+        if (auto* mask = dynamic_cast<RectMask*>(component.get());
+            mask && mask->enabled() && !object->transform().CanvasBounds().Contains(point)) {
             return nullptr;
         }
     }

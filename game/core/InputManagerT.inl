@@ -13,6 +13,9 @@
 #include "game/core/KeyboardColorizerLevels.h"
 #include "game/core/KeyboardKey.h"
 #include "game/core/WordContainer.h"
+#include "game/economy/HintManager.h"
+#include "game/economy/HintManagerDaily.h"
+#include "game/economy/HintManagerLevels.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerDaily.h"
 #include "game/flow/GameManagerLevels.h"
@@ -24,6 +27,8 @@ namespace game {
 
 template <class Mode, class Derived>
 void InputManagerT<Mode, Derived>::Awake() {
+    static_assert(InputManagerHooks<Derived>,
+                  "an input controller declares every InputManagerHooks hook");
     engine::SingleInstance::Claim(instance, &derived());
 }
 
@@ -137,13 +142,14 @@ void InputManagerT<Mode, Derived>::CheckWord() {
     }
     // A copy: the listeners of the win may choose another word.
     const std::u16string secretWord = wordManager->secretWord;
-    row->Colorize(secretWord);
+    row->Colorize(secretWord, KnownPlaces());
     if (keyboardColorizer) {
         keyboardColorizer->Colorize(secretWord, guess);
     } else {
         engine::Log::Warning(std::string(Traits::kName) +
                              " input: no keyboard colourer; keys not coloured");
     }
+    onGuessScored.Raise(secretWord, guess);
     if (guess == secretWord) {
         derived().SetLevelComplete();
         return;
@@ -178,6 +184,17 @@ WordContainer* InputManagerT<Mode, Derived>::GetCurrentWordContainer() const {
         return nullptr;
     }
     return wordContainers[static_cast<std::size_t>(currentWordContainerIndex)].get();
+}
+
+template <class Mode, class Derived>
+std::vector<std::int32_t>* InputManagerT<Mode, Derived>::KnownPlaces() const {
+    auto* hints = Traits::HintManager::instance.get();
+    if (hints == nullptr) {
+        engine::Log::Warning(std::string(Traits::kName) +
+                             " input: no hint controller; the places found are not recorded");
+        return nullptr;
+    }
+    return &hints->letterHintGivenIndices;
 }
 
 template <class Mode, class Derived>

@@ -7,56 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf.h"
-#include "game/core/Data.h"
-#include "game/economy/HintManager.h"
-#include "game/economy/HintManagerDaily.h"
-#include "game/economy/HintManagerLevels.h"
 
 namespace game {
 
 namespace {
-
-// A right-in-place position goes to the hint controller of the running mode. The flags pick it;
-// when that one is not live (a mode scene loaded without the menu setting the flags), the live
-// controller of the scene takes the entry instead of losing it.
-void AppendKnownIndex(std::int32_t index) {
-    std::vector<std::int32_t>* list = nullptr;
-    const char* chosen = "record";
-    if (Data::isInDaily) {
-        chosen = "daily";
-        if (HintManagerDaily::instance) {
-            list = &HintManagerDaily::instance->letterHintGivenIndices;
-        }
-    } else if (Data::isInLevels) {
-        chosen = "levels";
-        if (HintManagerLevels::instance) {
-            list = &HintManagerLevels::instance->letterHintGivenIndices;
-        }
-    } else if (HintManager::instance) {
-        list = &HintManager::instance->letterHintGivenIndices;
-    }
-    if (!list) {
-        const char* live = nullptr;
-        if (HintManagerDaily::instance) {
-            list = &HintManagerDaily::instance->letterHintGivenIndices;
-            live = "daily";
-        } else if (HintManagerLevels::instance) {
-            list = &HintManagerLevels::instance->letterHintGivenIndices;
-            live = "levels";
-        } else if (HintManager::instance) {
-            list = &HintManager::instance->letterHintGivenIndices;
-            live = "record";
-        }
-        if (!list) {
-            engine::Log::Warning(std::string("Colorize: no hint controller is live; position ") +
-                                 std::to_string(index) + " is not recorded");
-            return;
-        }
-        engine::Log::Warning(std::string("Colorize: the mode flags name the ") + chosen +
-                             " hint controller, which is not live; using the " + live + " one");
-    }
-    list->push_back(index);
-}
 
 void EraseFirst(std::vector<char16_t>& letters, char16_t letter) {
     auto found = std::find(letters.begin(), letters.end(), letter);
@@ -137,34 +91,60 @@ std::u16string WordContainer::GetWord() const {
     return word;
 }
 
-void WordContainer::Colorize(std::u16string_view secretWord) {
+void WordContainer::Colorize(std::u16string_view secretWord,
+                             std::vector<std::int32_t>* knownPlaces) {
     if (secretWord.size() < letterContainers.size()) {
         engine::Log::Error("WordContainer: secret word '" + engine::Utf::ToUtf8(secretWord) +
                            "' is shorter than the row; the missing places match nothing");
     }
-    std::vector<char16_t> remaining(secretWord.begin(), secretWord.end());
-    const std::vector<char16_t> secretLetters(secretWord.begin(), secretWord.end());
-    std::vector<CharIntPair> validChars;
-    std::vector<CharIntPair> potenChars;
-
+    // A tile the row lost reads as a letter no word has; it is judged but not painted.
+    std::u16string guess;
+    for (const auto& tile : letterContainers) {
+        guess.push_back(tile ? tile->GetLetter() : u'\0');
+    }
+    const std::vector<Validity> verdicts = Verdicts(secretWord, guess);
     for (std::size_t i = 0; i < letterContainers.size(); ++i) {
         LetterContainer* tile = letterContainers[i].get();
         if (!tile) {
             continue;
         }
-        const char16_t c = tile->GetLetter();
+        switch (verdicts[i]) {
+            case Validity::Valid:
+                if (knownPlaces) {
+                    knownPlaces->push_back(static_cast<std::int32_t>(i));
+                }
+                tile->SetValid();
+                break;
+            case Validity::Potential:
+                tile->SetPotential();
+                break;
+            case Validity::Invalid:
+            case Validity::None:
+                tile->SetInvalid();
+                break;
+        }
+    }
+}
+
+std::vector<Validity> WordContainer::Verdicts(std::u16string_view secretWord,
+                                              std::u16string_view guess) {
+    std::vector<Validity> verdicts(guess.size(), Validity::Invalid);
+    std::vector<char16_t> remaining(secretWord.begin(), secretWord.end());
+    const std::vector<char16_t> secretLetters(secretWord.begin(), secretWord.end());
+    std::vector<CharIntPair> validChars;
+    std::vector<CharIntPair> potenChars;
+
+    for (std::size_t i = 0; i < guess.size(); ++i) {
+        const char16_t c = guess[i];
         const auto index = static_cast<std::int32_t>(i);
         if (i < secretWord.size() && c == secretWord[i]) {
-            AppendKnownIndex(index);
             validChars.emplace_back(c, index);
-            tile->SetValid();
+            verdicts[i] = Validity::Valid;
             EraseFirst(remaining, c);
         } else if (std::find(remaining.begin(), remaining.end(), c) != remaining.end()) {
             potenChars.emplace_back(c, index);
-            tile->SetPotential();
+            verdicts[i] = Validity::Potential;
             EraseFirst(remaining, c);
-        } else {
-            tile->SetInvalid();
         }
     }
 
@@ -172,15 +152,14 @@ void WordContainer::Colorize(std::u16string_view secretWord) {
     // place; when the secret holds that letter once, the last such copy is corrected.
     const std::int32_t k = FindMatchingInts(potenChars, validChars);
     if (k == -1) {
-        return;
+        return verdicts;
     }
     const char16_t repeatedCandidate = FindMatchingChars(potenChars, validChars);
     const std::vector<char16_t> repeated = FindSameElements(secretLetters);
     if (std::find(repeated.begin(), repeated.end(), repeatedCandidate) == repeated.end()) {
-        if (LetterContainer* tile = Tile(k)) {
-            tile->SetInvalid();
-        }
+        verdicts[static_cast<std::size_t>(k)] = Validity::Invalid;
     }
+    return verdicts;
 }
 
 namespace {

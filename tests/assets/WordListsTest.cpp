@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf.h"
 #include "scenes/AssetFiles.h"
+#include "tests/support/ExpectLog.h"
 
 namespace {
 
@@ -164,7 +165,8 @@ TEST_F(WordListsTest, RecordListKeepsTheSevenUnitStride) {
 
 TEST_F(WordListsTest, RecordWordsAreDistinctEnoughAndAllAccepted) {
     const std::vector<std::u16string> words = RecordWords();
-    EXPECT_GE(words.size(), 1000u);
+    // Only words the frequency list ranks: fewer, but every one of them in common use.
+    EXPECT_GE(words.size(), 600u);
     EXPECT_EQ(std::set<std::u16string>(words.begin(), words.end()).size(), words.size())
         << "record.txt holds duplicates";
     for (const std::u16string& word : words) {
@@ -189,6 +191,33 @@ TEST_F(WordListsTest, RecordWordsLeaveOutTheStopList) {
     const std::set<std::u16string> recordSet(words.begin(), words.end());
     for (const std::u16string& word : stop) {
         EXPECT_FALSE(recordSet.contains(word)) << "\"" << Utf8(word) << "\" is on the stop list";
+    }
+}
+
+TEST_F(WordListsTest, AcceptedWordsTakeZwnjWordsAsTypedWithoutIt) {
+    // The keyboard has no ZWNJ key: بن‌بست is typed بنبست.
+    for (const std::u16string word : {u"بنبست", u"دستکم", u"پاککن"}) {
+        EXPECT_TRUE(acceptedSet->contains(word)) << Utf8(word);
+    }
+}
+
+TEST_F(WordListsTest, AcceptedWordsLeaveOutPossessivesOfNamesButNotLookAlikes) {
+    for (const std::u16string word : {u"ژاپنم", u"ژاپنش", u"اردنش", u"اردنم", u"مریمش", u"مشهدم"}) {
+        EXPECT_FALSE(acceptedSet->contains(word)) << Utf8(word);
+    }
+    // A possessive of a common noun, and words that only look like a name's possessive.
+    for (const std::u16string word : {u"کتابم", u"مسکوت", u"ریاضت"}) {
+        EXPECT_TRUE(acceptedSet->contains(word)) << Utf8(word);
+    }
+}
+
+TEST_F(WordListsTest, RecordWordsLeaveOutTheNames) {
+    const std::vector<std::u16string> names = ReadListFile("tools/wordlists/names.txt");
+    ASSERT_FALSE(names.empty());
+    const std::vector<std::u16string> words = RecordWords();
+    const std::set<std::u16string> recordSet(words.begin(), words.end());
+    for (const std::u16string& name : names) {
+        EXPECT_FALSE(recordSet.contains(name)) << "\"" << Utf8(name) << "\" is a name";
     }
 }
 
@@ -218,6 +247,8 @@ TEST_F(WordListLoading, AListOverTheSizeLimitIsRefusedWithAClearError) {
     const std::filesystem::path huge = dir / "words" / "huge.txt";
     std::ofstream(huge) << "";
     std::filesystem::resize_file(huge, std::uintmax_t{64} << 20);
+    testing_support::ExpectLog expected(engine::LogLevel::Error,
+                                        "huge.txt is 67108864 bytes, over the limit of 8388608");
     EXPECT_FALSE(scenes::AssetFiles::ReadText("words/huge.txt").has_value());
     const std::vector<engine::LogEntry> lines = engine::Log::TakeCaptured();
     ASSERT_EQ(lines.size(), 1u);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/ExpectLog.h"
 
 namespace engine {
 namespace {
@@ -118,6 +119,7 @@ TEST_F(PictureCacheTest, ADamagedEntryIsAMissWithALogLineAndIsReplacedByTheNextS
         {"a header field changed", [](std::vector<char>& bytes) { bytes[8] ^= 1; }},
         {"garbage", [](std::vector<char>& bytes) { std::fill(bytes.begin(), bytes.end(), 'g'); }},
     };
+    const testing_support::ExpectLog damaged(engine::LogLevel::Warning, "is damaged");
     const PictureCache::Pixels pixels = Pattern(3, 2, 4);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,6 +144,7 @@ TEST_F(PictureCacheTest, ADamagedEntryIsAMissWithALogLineAndIsReplacedByTheNextS
 }
 
 TEST_F(PictureCacheTest, AnEntryRenamedToAnotherPictureIsNotDrawnForIt) {
+    const testing_support::ExpectLog damaged(engine::LogLevel::Warning, "made for another picture");
     Stored(kSvg, Pattern(3, 2, 1));
     PictureCache cache(dir_, kRasteriser);
     const std::string other = "<svg width='3' height='2'/>";
@@ -151,6 +154,7 @@ TEST_F(PictureCacheTest, AnEntryRenamedToAnotherPictureIsNotDrawnForIt) {
 }
 
 TEST_F(PictureCacheTest, AFolderThatCannotBeWrittenLeavesPicturesUncachedWithOneLogLine) {
+    const testing_support::ExpectLog unwritable(engine::LogLevel::Warning, "cannot write");
     fs::create_directories(dir_.parent_path());
     std::ofstream(dir_) << "a file where the folder should be";
     {
@@ -172,6 +176,7 @@ TEST_F(PictureCacheTest, AFolderThatCannotBeWrittenLeavesPicturesUncachedWithOne
 }
 
 TEST_F(PictureCacheTest, PixelsOfTheWrongSizeAreNotStored) {
+    const testing_support::ExpectLog wrongSize(engine::LogLevel::Warning, "not stored");
     PictureCache cache(dir_, kRasteriser);
     PictureCache::Pixels shortRow = Pattern(3, 2, 1);
     shortRow.rgba.pop_back();

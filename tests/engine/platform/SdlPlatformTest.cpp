@@ -8,15 +8,19 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/KeyLayout.h"
 #include "engine/platform/KeyboardBindings.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "tests/support/ExpectLog.h"
 
 namespace engine {
 namespace {
@@ -34,6 +38,11 @@ protected:
 // A real window on SDL's display-less video driver: events go in through SDL's queue.
 class PlatformWindow : public ::testing::Test {
 protected:
+    // Whether a machine has an accelerated renderer is not this test's business.
+    testing_support::ExpectLog software_{engine::LogLevel::Warning,
+                                         "SdlPlatform: no accelerated renderer",
+                                         testing_support::Times::AnyNumber};
+
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         Engine::Reset();
@@ -72,6 +81,46 @@ protected:
 
     SdlPlatform platform_;
 };
+
+TEST_F(PlatformWindow, CopiedTextGoesToTheWindowsClipboardWhole) {
+    // Persian, a right-to-left mark and characters outside the basic plane.
+    const std::string text = "\u062A\u06CC\u0631 \u06F1\u06F2\n\u200F\U0001F7E9\u2B1C";
+    ASSERT_TRUE(Clipboard::SetText(text));
+    char* held = SDL_GetClipboardText();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(std::string(held), text);
+    SDL_free(held);
+    EXPECT_EQ(Clipboard::Text(), text);
+    // What another program copies is what a read finds.
+    SDL_SetClipboardText("copied elsewhere");
+    EXPECT_EQ(Clipboard::Text(), "copied elsewhere");
+}
+
+TEST(Clipboard, WithoutAWindowTheTextIsKeptInMemoryAndARefusalKeepsNothing) {
+    class Refusing : public ClipboardBackend {
+    public:
+        bool SetText(const std::string&) override { return false; }
+        std::optional<std::string> Text() override { return std::nullopt; }
+    };
+    Clipboard::Reset();
+    EXPECT_FALSE(Clipboard::HasCopied());
+    EXPECT_EQ(Clipboard::Text(), "");
+    ASSERT_TRUE(Clipboard::SetText("first"));
+    EXPECT_EQ(Clipboard::Text(), "first");
+    Clipboard::SetBackend(std::make_unique<Refusing>());
+    Log::TakeCaptured();
+    testing_support::ExpectLog refused(LogLevel::Warning,
+                                       "Clipboard: the platform refused 6 bytes of text");
+    EXPECT_FALSE(Clipboard::SetText("second"));
+    bool warned = false;
+    for (const auto& line : Log::TakeCaptured()) {
+        warned |=
+            line.level == LogLevel::Warning && line.text.find("Clipboard") != std::string::npos;
+    }
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(Clipboard::Text(), "first");
+    Clipboard::Reset();
+}
 
 TEST_F(PlatformWindow, TheScreenIsTheWindowsPixels) {
     EXPECT_EQ(Application::ScreenWidth(), 540);
@@ -119,6 +168,7 @@ TEST_F(PlatformWindow, MinimisingPausesAndQuittingEndsTheLoop) {
 
 TEST_F(PlatformWindow, KeysGoToTheKeyboardBindings) {
     std::u16string typed;
+    KeyLayout::fromLatin = [](char key, bool) { return key == 'l' ? u'م' : u'\0'; };
     KeyboardBindings::pressLetter = [&](char16_t letter) {
         typed += letter;
         return true;
@@ -140,6 +190,7 @@ TEST_F(PlatformWindow, KeysGoToTheKeyboardBindings) {
     key.key.keysym.sym = SDLK_BACKSPACE;
     Push(key);
     platform_.Step();
+    KeyLayout::fromLatin = nullptr;
     EXPECT_EQ(typed, u"م-");
 }
 

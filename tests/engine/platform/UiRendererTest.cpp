@@ -5,15 +5,20 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf.h"
 #include "engine/platform/PictureCache.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Sprite.h"
 #include "tests/engine/platform/ScreenFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace engine::testing {
 namespace {
@@ -198,21 +203,108 @@ TEST_F(PlatformUiRenderer, RoundsCornersAndFollowsRotationAndScale) {
     EXPECT_TRUE(Near(picture->At(X(0), Y(-400 + 60)), kWhite)) << "but no taller";
 }
 
-TEST_F(PlatformUiRenderer, LetterboxesTheCanvasIntoTheScreen) {
-    // A wider-than-tall strip of canvas in a tall phone screen: bars above and below.
-    Application::SetScreen(540, 1200, 300);  // canvas scale 0.5: 540 x 960, 120-pixel bars
-    Box({0, 0}, {1080, 1920}, kGreenColor);
-    Box({-440, 860}, {200, 200}, kRedColor);  // the canvas's top-left corner
+TEST_F(PlatformUiRenderer, TheCanvasFillsScreensOfAnyShapeEdgeToEdge) {
+    // What stretches over the canvas reaches every edge; what keeps to a corner is in it.
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{540, 1200}, Case{540, 960}, Case{1200, 540}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Engine::Reset();
+        Application::SetScreen(c.width, c.height, 300);
+        GameObject* ground = World::Current().CreateObject("ground");
+        ground->transform().Stretch();
+        ground->AddComponent<Image>()->SetColor(kGreenColor);
+        GameObject* corner = World::Current().CreateObject("corner");
+        corner->transform().Place({0, 1}, {0, 0}, {100, 100});  // the top-left corner
+        corner->transform().SetPivot({0, 1});
+        corner->AddComponent<Image>()->SetColor(kRedColor);
+        auto picture = Shoot();
+        ASSERT_EQ(picture->width(), c.width);
+        ASSERT_EQ(picture->height(), c.height);
+        const int w = c.width - 1, h = c.height - 1;
+        for (const auto& [x, y] : {std::pair{w, 0}, std::pair{w, h}, std::pair{0, 0},
+                                   std::pair{w / 2, 0}, std::pair{w / 2, h}}) {
+            EXPECT_TRUE(Near(picture->At(x, y), kGreen)) << x << "," << y << picture->At(x, y);
+        }
+        EXPECT_TRUE(Near(picture->At(2, h - 2), kRed)) << "the corner is the screen's";
+    }
+}
+
+TEST_F(PlatformUiRenderer, CroppedPicturesKeepTheirOwnSizeCutToTheirRectangle) {
+    // A 400 x 400 picture: a green frame 100 wide round a blue middle.
+    std::filesystem::create_directories(dir_ / "pictures");
+    std::ofstream(dir_ / "pictures" / "framed.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='400'>"
+           "<rect width='400' height='400' fill='#00ff00'/>"
+           "<rect x='100' y='100' width='200' height='200' fill='#0000ff'/></svg>";
+    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    struct Probe {
+        Vec2 at;  // from the rectangle's centre
+        bool blue;
+    };
+    struct Case {
+        const char* what;
+        Vec2 centre;
+        Vec2 size;
+        Vec2 alignment;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"the middle of it, unscaled",
+         {-270, 500},
+         {200, 200},
+         {0.5f, 0.5f},
+         {{{0, 0}, true}, {{-90, -90}, true}, {{90, 90}, true}, {{-90, 90}, true}}},
+        {"its top-right corner",
+         {270, 500},
+         {200, 200},
+         {1, 1},
+         {{{-50, -50}, true}, {{50, 50}, false}, {{-50, 50}, false}, {{50, -50}, false}}},
+        {"wider than it: scaled up just to cover, not stretched",
+         {0, -400},
+         {800, 400},
+         {0.5f, 0.5f},
+         {{{-300, 0}, false},
+          {{-210, 0}, false},
+          {{-190, 0}, true},
+          {{190, 0}, true},
+          {{300, 0}, false},
+          {{0, 190}, true}}},
+    };
+    for (const Case& c : cases) {
+        Image* image = Box(c.centre, c.size, Color::White())->GetComponent<Image>();
+        image->SetSprite(Sprite::Get("pictures/framed.svg"));
+        image->SetType(Image::Type::Cropped);
+        image->SetCropAlignment(c.alignment);
+    }
     auto picture = Shoot();
-    ASSERT_EQ(picture->height(), 1200);
-    const Rgba bar = picture->At(270, 1200 - 60);
-    EXPECT_FALSE(Near(bar, kGreen)) << "nothing is drawn outside the canvas: " << bar;
-    EXPECT_TRUE(Near(bar, picture->At(270, 60)));
-    EXPECT_TRUE(Near(picture->At(270, 600), kGreen));
-    EXPECT_TRUE(Near(picture->At(50, 1200 - 120 - 50), kRed));
+    ::unsetenv("TIRVANDEL_ASSETS");
+    for (const Case& c : cases) {
+        for (const Probe& probe : c.probes) {
+            const Rgba got = picture->At(X(c.centre.x + probe.at.x), Y(c.centre.y + probe.at.y));
+            EXPECT_TRUE(Near(got, probe.blue ? kBlue : kGreen))
+                << c.what << ", at " << probe.at.x << "," << probe.at.y << ": " << got;
+        }
+    }
+}
+
+TEST_F(PlatformUiRenderer, AMaskCutsWhatLiesBelowItForTheEyeAndForTouches) {
+    GameObject* window = World::Current().CreateObject("window");
+    window->transform().Place({0.5f, 0.5f}, {0, 0}, {300, 300});
+    window->AddComponent<RectMask>();
+    GameObject* strip = Box({300, 0}, {900, 100}, kRedColor, window);
+    auto picture = Shoot();
+    EXPECT_TRUE(Near(picture->At(X(100), Y(0)), kRed)) << "inside the window";
+    EXPECT_TRUE(Near(picture->At(X(400), Y(0)), kWhite)) << "beyond it";
+    const Vec2 middle{540, 960};
+    EXPECT_EQ(EventSystem::HitTest(World::Current(), middle + Vec2{100, 0}), strip);
+    EXPECT_EQ(EventSystem::HitTest(World::Current(), middle + Vec2{400, 0}), nullptr);
 }
 
 TEST_F(PlatformUiRenderer, TintsSpritePicturesAndShowsAMissingOneAsItsShape) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning,
+                                        "UiRenderer: cannot load the picture");
     std::filesystem::create_directories(dir_ / "pictures");
     std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
                                               dir_ / "fonts");
@@ -323,6 +415,16 @@ TEST_F(PlatformUiRenderer, AnSvgWithoutASizeIsRefusedAndShownAsItsShape) {
          "<rect width='5' height='10' fill='#ffffff'/></svg>",
          true},
     };
+    // The warning each refused picture gives.
+    std::vector<std::unique_ptr<testing_support::ExpectLog>> refusals;
+    for (const Case& c : cases) {
+        if (!c.drawn) {
+            refusals.push_back(std::make_unique<testing_support::ExpectLog>(
+                engine::LogLevel::Warning,
+                std::string("pictures/") + c.name +
+                    ": no <svg> element with a positive width and height or viewBox"));
+        }
+    }
     ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
     float x = -440;
     for (const Case& c : cases) {
@@ -459,7 +561,99 @@ TEST_F(PlatformUiRenderer, TextTakesItsColourAndItsGroupsAlpha) {
     EXPECT_EQ(hidden, 0) << "the label in the group at alpha 0";
 }
 
+TEST(PlatformUiRendererGlyphs, PersianDigitShapesAndNoInvisibleCharacters) {
+    using Shapes = UiRenderer::DigitShapes;
+    struct Case {
+        std::u16string text;
+        Shapes shapes;
+        std::u16string drawn;
+    };
+    const Case cases[] = {
+        {u"\u0660\u0664\u0669", Shapes::Persian, u"\u06F0\u06F4\u06F9"},  // Arabic-Indic
+        {u"209", Shapes::Persian, u"\u06F2\u06F0\u06F9"},                 // ASCII
+        {u"\u06F4", Shapes::Persian, u"\u06F4"},                          // already Persian
+        {u"\u0664 4", Shapes::AsGiven, u"\u0664 4"},
+        // ZWNJ, the Arabic letter mark and the other marks have done their work in the shaping.
+        {u"\uFEEA\u200C\uFEEB", Shapes::AsGiven, u"\uFEEA\uFEEB"},
+        {u"\uFEEA\u061C \u200F\u200E\u2067\u2069\uFEFF", Shapes::Persian, u"\uFEEA "},
+        {u"\u200C", Shapes::Persian, u""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UiRenderer::Glyphs(c.text, c.shapes), c.drawn) << Utf::ToUtf8(c.text);
+    }
+}
+
+// Labels of one size at different places: the same glyphs ink the same pixels around their
+// centres.
+class PlatformUiRendererLabels : public ScreenFixture {
+protected:
+    void TearDown() override {
+        UiRenderer::SetDigitShapes(UiRenderer::DigitShapes::AsGiven);
+        ScreenFixture::TearDown();
+    }
+
+    static constexpr Vec2 kSize{300, 200};
+
+    Vec2 Label(std::u16string text) {
+        const Vec2 centre{-360.f + 360 * (labels_ % 3), 600.f - 300 * (labels_ / 3)};
+        ++labels_;
+        GameObject* object = World::Current().CreateObject("label");
+        object->transform().Place({0.5f, 0.5f}, centre, kSize);
+        Text* label = object->AddComponent<Text>();
+        label->SetText(std::move(text));
+        label->SetFontSize(120);
+        return centre;
+    }
+
+    // How many pixels differ between the two labels' rectangles; fails when one has no ink.
+    static int Differences(const Picture& picture, Vec2 a, Vec2 b) {
+        int differ = 0, inkA = 0, inkB = 0;
+        for (int dy = static_cast<int>(-kSize.y / 2); dy < kSize.y / 2; ++dy) {
+            for (int dx = static_cast<int>(-kSize.x / 2); dx < kSize.x / 2; ++dx) {
+                const Rgba pa = picture.At(X(a.x + dx), Y(a.y + dy));
+                const Rgba pb = picture.At(X(b.x + dx), Y(b.y + dy));
+                inkA += !Near(pa, kWhite, 40);
+                inkB += !Near(pb, kWhite, 40);
+                differ += !Near(pa, pb, 8);
+            }
+        }
+        EXPECT_GT(inkA, 100) << "no ink at " << a.x << "," << a.y;
+        EXPECT_GT(inkB, 100) << "no ink at " << b.x << "," << b.y;
+        return differ;
+    }
+
+    int labels_ = 0;
+};
+
+TEST_F(PlatformUiRendererLabels, DrawPersianDigitShapesForEveryDigitWhenAsked) {
+    UiRenderer::SetDigitShapes(UiRenderer::DigitShapes::Persian);
+    const Vec2 arabicIndic = Label(u"\u0664\u0665\u0666");
+    const Vec2 ascii = Label(u"456");
+    const Vec2 persian = Label(u"\u06F4\u06F5\u06F6");
+    auto picture = Shoot();
+    EXPECT_EQ(Differences(*picture, arabicIndic, persian), 0);
+    EXPECT_EQ(Differences(*picture, ascii, persian), 0);
+}
+
+TEST_F(PlatformUiRendererLabels, DrawDigitsAsGivenByDefault) {
+    const Vec2 arabicIndic = Label(u"\u0664\u0665\u0666");
+    const Vec2 persian = Label(u"\u06F4\u06F5\u06F6");
+    auto picture = Shoot();
+    EXPECT_GT(Differences(*picture, arabicIndic, persian), 100) << "the two sets look alike";
+}
+
+TEST_F(PlatformUiRendererLabels, DrawNothingForZwnjAndDirectionalMarks) {
+    // Heh final, then heh initial: the ZWNJ between them was what kept them apart in the shaping.
+    const Vec2 marked = Label(u"\uFEEA\u200C\uFEEB\u061C\u200F");
+    const Vec2 bare = Label(u"\uFEEA\uFEEB");
+    const Vec2 spaced = Label(u"\uFEEA \uFEEB");
+    auto picture = Shoot();
+    EXPECT_EQ(Differences(*picture, marked, bare), 0) << "a mark took room or drew a glyph";
+    EXPECT_GT(Differences(*picture, spaced, bare), 100);
+}
+
 TEST_F(PlatformUiRenderer, ScreenshotToAnUnwritablePlaceFailsWithALogLine) {
+    testing_support::ExpectLog expected(engine::LogLevel::Error, "Screenshot: cannot write");
     Box({0, 0}, {100, 100}, kRedColor);
     EXPECT_FALSE(Screenshot::Capture((dir_ / "no-such-folder" / "shot.png").string()));
     bool logged = false;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Utf.h"
@@ -18,6 +22,7 @@
 #include "game/economy/RewardManagerAd.h"
 #include "game/economy/TextUpdater.h"
 #include "tests/game/extras/ExtrasFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game {
 namespace {
@@ -58,6 +63,9 @@ struct PileScene {
         pile->pileOfCoins = heap;
         pile->counter = counter;
         pile->coinsAmount = capacity;
+        auto* sound = world.CreateObject("coinSound")->AddComponent<engine::AudioSource>();
+        sound->SetClip(engine::AudioClip::Get("coin"));
+        pile->coinSound = sound;
     }
 };
 
@@ -71,13 +79,16 @@ struct CountCase {
 class CoinCounter : public ExtrasTest, public ::testing::WithParamInterface<CountCase> {};
 
 // The label counts six steps to the new balance: the first 0.5 s after the call, then after
-// 0.05, 0.10, 0.15, 0.20 and 0.25 s more, all in real time even with the game paused.
+// 0.05, 0.10, 0.15, 0.20 and 0.25 s more, all in real time even with the game paused. The coin
+// sound plays once, as the count starts.
 TEST_P(CoinCounter, CountsSixStepsToTheBalanceAtItsTimes) {
     const CountCase& c = GetParam();
     engine::Time::timeScale = 0;  // the count runs on the real clock
     std::vector<std::pair<std::u16string, double>> shown;
+    std::vector<double> sounded;
     auto run = [&](auto& scene) {
         Frames(1);
+        (void)engine::Audio::TakePlayed();
         const double called = engine::Time::unscaledTime;
         if (c.ad) {
             scene.data->AddCoins(c.credit);
@@ -89,6 +100,10 @@ TEST_P(CoinCounter, CountsSixStepsToTheBalanceAtItsTimes) {
         std::u16string last = scene.counter->text();
         for (int frame = 0; frame < 120; ++frame) {
             Frames(1);
+            for (const auto& played : engine::Audio::TakePlayed()) {
+                EXPECT_EQ(played.clip, "coin");
+                sounded.push_back(engine::Time::unscaledTime - called);
+            }
             if (scene.counter->text() != last) {
                 last = scene.counter->text();
                 shown.emplace_back(last, engine::Time::unscaledTime - called);
@@ -104,6 +119,8 @@ TEST_P(CoinCounter, CountsSixStepsToTheBalanceAtItsTimes) {
     }
     engine::Time::timeScale = 1;
     const double times[] = {0.5, 0.55, 0.65, 0.80, 1.00, 1.25};
+    ASSERT_EQ(sounded.size(), 1u);
+    EXPECT_NEAR(sounded[0], shown.at(0).second, 1e-9) << "with the first value";
     ASSERT_EQ(shown.size(), 6u);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(shown[i].first, Shaped(c.firstShown + i)) << "step " << i;
@@ -132,6 +149,13 @@ class CoinPile : public ExtrasTest, public ::testing::WithParamInterface<PileCas
 // and one larger than its capacity flies only as many as it can hold and says so.
 TEST_P(CoinPile, FliesTheCoinsItHoldsToTheCounter) {
     const PileCase& c = GetParam();
+    std::optional<testing_support::ExpectLog> tooMany;
+    if (c.warned) {
+        tooMany.emplace(engine::LogLevel::Warning,
+                        "RewardManager: the pile has " + std::to_string(c.coins) +
+                            " coins but room for " + std::to_string(c.capacity) +
+                            "; the others stay still");
+    }
     PileScene<RewardManager> scene(world(), c.coins, 40, c.capacity);
     Frames(1);
     EXPECT_EQ(Logged(Warnings(), "room for"), c.warned);
@@ -174,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CoinPile,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExtrasTest, ASecondCoinPileOfAKindRemovesItself) {
+    testing_support::ExpectLog noPile(engine::LogLevel::Warning, "ad: no pile of coins");
     PileScene<RewardManager> scene(world(), 2, 40);
     auto* second = world().CreateObject("second")->AddComponent<RewardManager>();
     auto* other = world().CreateObject("ad")->AddComponent<RewardManagerAd>();
@@ -207,6 +232,9 @@ struct BarScene {
 };
 
 TEST_F(ExtrasTest, ProgressOutOfRangeIsClampedWithAWarningAndAnimatedInOneOverSpeed) {
+    testing_support::ExpectLog clamped(
+        engine::LogLevel::Warning,
+        "Invalid progress passed, expected value is between 0 and 1, got 1.5. Clamping.");
     BarScene scene(world(), engine::Image::Type::Filled);
     Frames(1);
     scene.bar->SetProgress(1.5f);
@@ -246,6 +274,8 @@ TEST_F(ExtrasTest, ProgressOutOfRangeIsClampedWithAWarningAndAnimatedInOneOverSp
 }
 
 TEST_F(ExtrasTest, AProgressBarOnAnImageThatIsNotFilledDisablesItself) {
+    testing_support::ExpectLog disabled(engine::LogLevel::Error,
+                                        "loadingBar's ProgressImage is not of type \"Filled\"");
     BarScene scene(world(), engine::Image::Type::Simple);
     Frames(1);
     EXPECT_TRUE(Logged(Warnings(),
