@@ -9,12 +9,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
 #include "tests/support/ExpectLog.h"
 
@@ -139,9 +141,37 @@ TEST_F(PlatformAudio, MusicStreamsAndStopEndsOnlyItsOwnVoice) {
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
+TEST_F(PlatformAudio, WhatIsPlayedWhileTheDeviceOpensPlaysInOrderOnceItIsOpen) {
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    SdlMixerAudioBackend::beforeOpening = [opened] { opened.wait(); };
+    MainThreadQueue::Clear();  // what earlier backends posted, so that only this one's wake-up
+                               // counts
+    SdlMixerAudioBackend backend;
+    SdlMixerAudioBackend::beforeOpening = nullptr;
+    const AudioClip tone("sounds/tone.wav");
+    backend.Play(1, tone, 1, true);  // the menu's music, from its first frame
+    backend.Play(2, tone, 1, false);
+    backend.SetVolume(1, 0.25f);
+    backend.Stop(2);
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "held: nothing is open yet";
+    gate.set_value();
+    // The opening wakes the main thread, which plays what was kept.
+    for (int i = 0; i < 500 && !MainThreadQueue::HasPending(); ++i) {
+        SDL_Delay(10);
+    }
+    MainThreadQueue::Drain();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4) << "the volume set after it";
+    EXPECT_EQ(Mix_Playing(-1), 0) << "the effect was stopped after it started";
+    backend.Play(3, tone, 1, false);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "from now on at once";
+}
+
 TEST_F(PlatformAudio, AMissingClipIsLoggedOnceAndSkipped) {
     testing_support::ExpectLog expected(engine::LogLevel::Warning, "Audio: cannot load");
     SdlMixerAudioBackend backend;
+    ASSERT_TRUE(backend.IsOpen());
     const AudioClip missing("sounds/none.wav");
     backend.Play(1, missing, 1, false);
     backend.Play(1, missing, 1, false);
