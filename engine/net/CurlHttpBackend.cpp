@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/BuildInfo.h"
+#include "engine/core/FirstFrameGate.h"
 #include "engine/core/Log.h"
 #include "engine/net/CurlLibrary.h"
 #include "engine/net/UrlPolicy.h"
@@ -96,6 +97,7 @@ public:
     // The thread starts at once; it loads libcurl itself, so no one else waits for that.
     explicit Worker(Options options) : options_(options) {
         thread_ = std::thread([this] {
+            FirstFrameGate::Wait();
             if (Open()) {
                 Run();
             }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/core/FirstFrameGate.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/Assets.h"
@@ -39,6 +40,7 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() : opening_(std::make_shared<Opening
         if (hold) {
             hold();
         }
+        FirstFrameGate::Wait();
         bool audioInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         const MixerLibrary* mix = nullptr;
         bool open = false;

@@ -11,6 +11,7 @@
 #include "engine/core/Clipboard.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FirstFrameGate.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Redraw.h"
@@ -30,6 +31,7 @@ namespace engine {
 SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() {
+    FirstFrameGate::Open();  // nothing that waits for a frame waits for one that never comes
     if (ownsAudio_) {
         Audio::SetBackend(nullptr);
     }
@@ -68,6 +70,8 @@ bool SdlPlatform::Open(const Options& options) {
         return false;
     }
     videoInit_ = true;
+    // Sound and network libraries load once the first frame is out (FirstFrameGate).
+    FirstFrameGate::Close();
     imageInit_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
 
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -163,7 +167,9 @@ void SdlPlatform::Tick(double plannedSeconds) {
     if (drewLastFrame_) {
         ui_->Draw(World::Current());
         SDL_RenderPresent(renderer_);
-        ++drawCount_;
+        if (drawCount_++ == 0) {
+            FirstFrameGate::Open();
+        }
         report_.Frame(tickStart, tickCount_, SceneManager::ActiveBuildIndex());
     }
 }

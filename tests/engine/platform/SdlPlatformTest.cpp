@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clipboard.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FirstFrameGate.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Redraw.h"
@@ -233,6 +235,22 @@ TEST_F(PlatformWindow, InputAfterAnIdleSleepMeetsClocksThatCaughtUp) {
     // Otherwise a tween the click starts would leap 0.3 s in its first frame.
     EXPECT_GE(clickedAt - idleFrom, 0.3);
     EXPECT_GE(clickedAtGame - idleFromGame, 0.3);
+}
+
+TEST_F(PlatformWindow, WorkThatWaitsForTheFirstFrameStartsWhenItIsPresented) {
+    std::atomic<bool> started = false;
+    std::thread worker([&] {
+        FirstFrameGate::Wait();
+        started = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(started) << "the window is open but has drawn nothing yet";
+    ASSERT_EQ(platform_.DrawCount(), 0u);
+    platform_.Step();
+    EXPECT_EQ(platform_.DrawCount(), 1u);
+    worker.join();
+    EXPECT_TRUE(started);
+    FirstFrameGate::Wait();  // and it stays open
 }
 
 TEST_F(PlatformWindow, ACompletionFromAnotherThreadWakesTheLoop) {
