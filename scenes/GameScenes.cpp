@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -76,7 +77,10 @@ int GameScenes::RunWindow(const std::vector<std::string>& args) {
         }
     }
     engine::Random::InitState(std::random_device{}());
-    engine::PlayerPrefs::SetBackend(std::make_unique<engine::SqlitePrefsBackend>(prefs));
+    // The store opens while the window does: the first scene is the first to read it.
+    auto store = std::async(std::launch::async, [prefs] {
+        return std::make_unique<engine::SqlitePrefsBackend>(prefs);
+    });
 
     int status = 1;
     {
@@ -85,7 +89,9 @@ int GameScenes::RunWindow(const std::vector<std::string>& args) {
         options.letterbox = kLetterbox;
         options.canvas = Palette::background;
         options.pictureCache = engine::PictureCache::DefaultFolder();
-        if (!platform.Open(options)) {
+        const bool open = platform.Open(options);
+        engine::PlayerPrefs::SetBackend(store.get());
+        if (!open) {
             std::cerr << "tirvandel: cannot open the window; run with --headless" << std::endl;
             return 1;
         }
