@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PicturePrefetch.h"
 
 namespace engine {
 
@@ -60,6 +61,7 @@ void Engine::Quit() {
 void Engine::Reset() {
     SceneManager::Reset();
     TweenManager::Clear();
+    PicturePrefetch::Clear();
     MainThreadQueue::Clear();
     EventSystem::Cancel();
     Time::Reset();

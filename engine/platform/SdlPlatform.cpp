@@ -25,6 +25,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PicturePrefetch.h"
 
 namespace engine {
 
@@ -184,6 +185,15 @@ bool SdlPlatform::Step() {
     }
     // Sleep until the next frame, routine or timer is due; any event, a posted completion
     // included, wakes it early.
+    // An idle window makes the pictures asked for ahead before it sleeps, one at a time, giving
+    // way to input and to whatever falls due.
+    while (PicturePrefetch::Pending() &&
+           NextTickAfter(frameSeconds) - SecondsSinceTick() > frameSeconds) {
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || !ui_->PrefetchOne()) {
+            break;
+        }
+    }
     const double planned = NextTickAfter(frameSeconds);
     const double wait = planned - SecondsSinceTick();
     SDL_Event event;

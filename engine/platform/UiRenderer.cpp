@@ -29,6 +29,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PicturePrefetch.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
@@ -578,6 +579,7 @@ void UiRenderer::Draw(const World& world) {
     const float offsetX = (width - canvas.x * scale) / 2;
     const float offsetY = (height - canvas.y * scale) / 2;
     const Affine canvasToPixels{scale, 0, 0, -scale, offsetX, height - offsetY};
+    canvasToPixels_ = canvasToPixels;
 
     SDL_Rect canvasRect;
     canvasRect.x = static_cast<int>(std::lround(offsetX));
@@ -676,19 +678,7 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
     const SDL_Color sdlColor = ToSdl(color);
 
     if (const SpritePtr& sprite = image.sprite()) {
-        int w = static_cast<int>(std::ceil(pixelsX - 0.01f));
-        int h = static_cast<int>(std::ceil(pixelsY - 0.01f));
-        if (node.scaled) {
-            // Being scaled (often by a tween): sizes in steps, so that an animation reuses a
-            // few rasterisations instead of making one a frame.
-            w = (w + 15) / 16 * 16;
-            h = (h + 15) / 16 * 16;
-        }
-        std::optional<Rect> window;
-        if (image.type() == Image::Type::Cropped) {
-            window = CropWindow(image, sprite->assetPath(), r);
-        }
-        if (Cached* picture = Picture(sprite->assetPath(), w, h, window ? &*window : nullptr)) {
+        if (Cached* picture = PictureFor(image, sprite, r, P, node.scaled)) {
             if (image.type() != Image::Type::Filled || image.fillAmount() >= 1) {
                 // Two triangles: upright, SDL copies the picture as a rectangle.
                 Mesh mesh;
@@ -747,6 +737,44 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
         AddFan(mesh, P, {r.x + r.width / 2, r.y + r.height / 2}, outline, false, sdlColor, nullptr);
     }
     mesh.Draw(renderer_, nullptr);
+}
+
+UiRenderer::Cached* UiRenderer::PictureFor(const Image& image, const SpritePtr& sprite,
+                                           const Rect& r, const Affine& P, bool scaled) {
+    const float pixelsX = Length({P.a, P.b}) * r.width;
+    const float pixelsY = Length({P.c, P.d}) * r.height;
+    if (pixelsX < 0.5f || pixelsY < 0.5f) {
+        return nullptr;
+    }
+    int w = static_cast<int>(std::ceil(pixelsX - 0.01f));
+    int h = static_cast<int>(std::ceil(pixelsY - 0.01f));
+    if (scaled) {
+        // Being scaled (often by a tween): sizes in steps, so that an animation reuses a few
+        // rasterisations instead of making one a frame.
+        w = (w + 15) / 16 * 16;
+        h = (h + 15) / 16 * 16;
+    }
+    std::optional<Rect> window;
+    if (image.type() == Image::Type::Cropped) {
+        window = CropWindow(image, sprite->assetPath(), r);
+    }
+    return Picture(sprite->assetPath(), w, h, window ? &*window : nullptr);
+}
+
+bool UiRenderer::PrefetchOne() {
+    if (!canvasToPixels_) {
+        return false;
+    }
+    while (std::optional<PicturePrefetch::Request> request = PicturePrefetch::Take()) {
+        const Image& image = *request->image;
+        const RectTransform& transform = image.gameObject().transform();
+        // Drawn unscaled, as the page it belongs to rests.
+        if (PictureFor(image, request->sprite, transform.rect(),
+                       *canvasToPixels_ * transform.LocalToCanvas(), false)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node& node) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/Fonts.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 
@@ -56,6 +57,10 @@ public:
     static std::u16string Glyphs(std::u16string_view text, DigitShapes shapes);
     // Clears the output and draws every object; the caller presents.
     void Draw(const World& world);
+    // Makes one picture that PicturePrefetch asks for, at the size its image would draw it, so
+    // that the frame that shows it finds it made. False when nothing was asked (or nothing has
+    // been drawn yet, so sizes are unknown).
+    bool PrefetchOne();
 
     std::size_t CachedTextureCount() const { return pictures_.size() + texts_.size(); }
 
@@ -88,7 +93,13 @@ private:
     Cached* TextLine(const std::string& utf8, Fonts::Weight weight, int pixelSize);
     void Evict();
 
+    // The picture of `image` at the size it is drawn with `toPixels`, from the memory or disk
+    // cache or rasterised; null when it is not drawn as a picture or cannot be made.
+    Cached* PictureFor(const Image& image, const SpritePtr& sprite, const Rect& r,
+                       const Affine& toPixels, bool scaled);
+
     SDL_Renderer* renderer_;
+    std::optional<Affine> canvasToPixels_;  // of the last Draw
     PictureCache* cache_;
     Fonts fonts_;
     static inline Color letterbox_{0.1f, 0.1f, 0.12f, 1};

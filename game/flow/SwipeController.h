@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ namespace game {
 
 // Pages of the level select: a swipe or a page button moves the strip of pages by one page step,
 // and the screen's background, circle picture, caption and character follow the page. The strip
-// moves only when a drag ends; it does not follow the finger.
+// moves only when a drag ends; it does not follow the finger. The pictures of the pages either
+// side are asked for ahead (PicturePrefetch), so a page's first frame does not make them.
 class SwipeController : public engine::Component, public engine::IEndDragHandler {
 public:
     // Pages 1 to 9 have their own decoration; other pages keep the last one shown.
@@ -50,6 +52,8 @@ protected:
 private:
     void MovePage();
     void UpdatePageDecoration();
+    // The decoration of the pages either side, made while the screen is idle.
+    void PrefetchNeighbours(std::size_t index) const;
 };
 
 }  // namespace game

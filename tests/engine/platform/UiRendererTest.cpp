@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PicturePrefetch.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Sprite.h"
 #include "tests/engine/platform/ScreenFixture.h"
@@ -388,6 +389,55 @@ TEST_F(PlatformUiRenderer, ALaterStartDrawsAPictureFromTheDiskCacheUntilItsSvgCh
     }
     ::unsetenv("TIRVANDEL_ASSETS");
     EXPECT_TRUE(Log::TakeCaptured().empty());
+}
+
+TEST_F(PlatformUiRenderer, APictureAskedForAheadIsMadeBeforeTheFrameThatShowsIt) {
+    std::filesystem::create_directories(dir_ / "pictures");
+    std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
+                                              dir_ / "fonts");
+    for (const char* name : {"a.svg", "b.svg", "c.svg"}) {
+        std::ofstream(dir_ / "pictures" / name)
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+               "<rect x='0' y='0' width='5' height='10' fill='#ffffff'/></svg>";
+    }
+    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    Image* shown = Box({-300, 0}, {200, 200}, kBlueColor)->GetComponent<Image>();
+    shown->SetSprite(Sprite::Get("pictures/a.svg"));
+    GameObject* hidden = Box({300, 0}, {100, 100}, kRedColor);
+    hidden->GetComponent<Image>()->SetSprite(Sprite::Get("pictures/c.svg"));
+    hidden->SetActive(false);
+    GameObject* gone = Box({0, 300}, {100, 100}, kRedColor);
+
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        UiRenderer ui(renderer);
+        EXPECT_FALSE(ui.PrefetchOne()) << "nothing asked";
+        PicturePrefetch::Ask(*shown, Sprite::Get("pictures/b.svg"));
+        EXPECT_FALSE(ui.PrefetchOne()) << "no frame drawn yet: sizes unknown";
+        ui.Draw(World::Current());
+        const std::size_t drawn = ui.CachedTextureCount();  // the shown picture
+        PicturePrefetch::Ask(*gone->GetComponent<Image>(), Sprite::Get("pictures/c.svg"));
+        World::Current().Destroy(gone);
+        World::Current().FlushDestroyed();
+        PicturePrefetch::AskTree(*hidden);  // inactive: made all the same
+        EXPECT_TRUE(ui.PrefetchOne());
+        EXPECT_TRUE(ui.PrefetchOne()) << "the destroyed image's request is passed over";
+        EXPECT_FALSE(ui.PrefetchOne());
+        EXPECT_FALSE(PicturePrefetch::Pending());
+        EXPECT_EQ(ui.CachedTextureCount(), drawn + 2);
+
+        // The frame that shows them makes nothing new.
+        shown->SetSprite(Sprite::Get("pictures/b.svg"));
+        hidden->SetActive(true);
+        ui.Draw(World::Current());
+        EXPECT_EQ(ui.CachedTextureCount(), drawn + 2);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    ::unsetenv("TIRVANDEL_ASSETS");
 }
 
 TEST_F(PlatformUiRenderer, AnSvgWithoutASizeIsRefusedAndShownAsItsShape) {
