@@ -185,10 +185,11 @@ bool SdlPlatform::Step() {
     }
     // Sleep until the next frame, routine or timer is due; any event, a posted completion
     // included, wakes it early.
-    // An idle window makes the pictures asked for ahead before it sleeps, one at a time, giving
-    // way to input and to whatever falls due.
+    // Pictures asked for ahead are made in the time left before the next tick, one at a time
+    // while there is room for one, giving way to input: an idle window makes them all before it
+    // sleeps, a moving one one a frame.
     while (PicturePrefetch::Pending() &&
-           NextTickAfter(frameSeconds) - SecondsSinceTick() > frameSeconds) {
+           NextTickAfter(frameSeconds) - SecondsSinceTick() > kPrefetchRoomSeconds) {
         SDL_PumpEvents();
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || !ui_->PrefetchOne()) {
             break;

@@ -38,6 +38,9 @@ public:
     };
 
     static constexpr int kFramesPerSecond = 60;
+    // The time before the next tick that a picture asked for ahead may take (PicturePrefetch):
+    // one read from the disk cache takes a few milliseconds.
+    static constexpr double kPrefetchRoomSeconds = 0.008;
 
     SdlPlatform();
     ~SdlPlatform();
