@@ -197,6 +197,51 @@ void PictureCache::Store(std::string_view source, int width, int height, Pixels 
     Post([this, path, key, sourceBytes, shared] { Write(path, key, sourceBytes, *shared); });
 }
 
+void PictureCache::WriteNote(const std::string& name, std::string text) {
+    if (folder_.empty() || name.empty() || name.find('/') != std::string::npos) {
+        return;
+    }
+    Post([this, name, text = std::move(text)] {
+        std::error_code error;
+        fs::create_directories(folder_, error);
+        const fs::path path = folder_ / name;
+        const fs::path temporary = path.string() + kTemporary + std::to_string(::getpid()) + "-" +
+                                   std::to_string(++written_);
+        bool ok = !error;
+        if (ok) {
+            File file(std::fopen(temporary.c_str(), "wb"));
+            ok = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+            ok = file && std::fclose(file.release()) == 0 && ok;
+        }
+        if (ok) {
+            fs::rename(temporary, path, error);
+            ok = !error;
+        }
+        if (!ok) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+        }
+    });
+}
+
+std::string PictureCache::ReadNote(const std::string& name) const {
+    if (folder_.empty() || name.empty() || name.find('/') != std::string::npos) {
+        return {};
+    }
+    File file(std::fopen((folder_ / name).c_str(), "rb"));
+    if (!file) {
+        return {};
+    }
+    std::string text;
+    char buffer[4096];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0 &&
+           text.size() < kMaxNoteBytes) {
+        text.append(buffer, read);
+    }
+    return text;
+}
+
 void PictureCache::Flush() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });

@@ -25,6 +25,7 @@ class PictureCache {
 public:
     static constexpr std::uintmax_t kMaxBytes = 64u << 20;
     static constexpr int kMaxSide = 8192;
+    static constexpr std::size_t kMaxNoteBytes = 1u << 20;
 
     // Four bytes a pixel (R, G, B, A in memory order), rows without padding.
     struct Pixels {
@@ -51,6 +52,10 @@ public:
     void Store(std::string_view source, int width, int height, Pixels pixels);
     // Waits until every queued write and removal is done.
     void Flush();
+    // A small text kept beside the pictures (what a screen drew, say), by a plain file name:
+    // written off the main thread like the pictures, read at once. Empty when absent.
+    void WriteNote(const std::string& name, std::string text);
+    std::string ReadNote(const std::string& name) const;
     // The file an entry of `source` at this size lives in.
     std::filesystem::path EntryPath(std::string_view source, int width, int height) const;
 

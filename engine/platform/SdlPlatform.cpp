@@ -25,7 +25,6 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/PicturePrefetch.h"
 
 namespace engine {
 
@@ -188,7 +187,7 @@ bool SdlPlatform::Step() {
     // Pictures asked for ahead are made in the time left before the next tick, one at a time
     // while there is room for one, giving way to input: an idle window makes them all before it
     // sleeps, a moving one one a frame.
-    while (PicturePrefetch::Pending() &&
+    while (ui_->PrefetchPending() &&
            NextTickAfter(frameSeconds) - SecondsSinceTick() > kPrefetchRoomSeconds) {
         SDL_PumpEvents();
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || !ui_->PrefetchOne()) {

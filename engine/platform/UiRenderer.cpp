@@ -22,6 +22,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Utf.h"
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
@@ -561,6 +562,11 @@ std::u16string UiRenderer::Glyphs(std::u16string_view text, DigitShapes shapes) 
 
 void UiRenderer::Draw(const World& world) {
     ++drawCount_;
+    if (const int scene = SceneManager::ActiveBuildIndex(); scene != drawnScene_) {
+        EndWatch();
+        drawnScene_ = scene;
+        WatchScene(scene);
+    }
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
         return;
@@ -598,6 +604,88 @@ void UiRenderer::Draw(const World& world) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     Evict();
+    if (watchedScene_ >= 0 && drawCount_ >= watchUntil_) {
+        EndWatch();
+    }
+}
+
+std::string UiRenderer::SceneNoteName(int buildIndex) {
+    return "scene-" + std::to_string(buildIndex) + ".textures";
+}
+
+void UiRenderer::WatchScene(int scene) {
+    if (!cache_ || scene < 0 || notedScenes_.count(scene)) {
+        return;
+    }
+    watchedScene_ = scene;
+    watchUntil_ = drawCount_ + kWatchedFrames;
+    watchedLines_.clear();
+}
+
+void UiRenderer::Watched(std::string line) {
+    if (std::find(watchedLines_.begin(), watchedLines_.end(), line) == watchedLines_.end()) {
+        watchedLines_.push_back(std::move(line));
+    }
+}
+
+void UiRenderer::EndWatch() {
+    if (watchedScene_ < 0) {
+        return;
+    }
+    std::string note = std::string(kSceneNoteHeader) + "\n";
+    for (const std::string& line : watchedLines_) {
+        note += line + "\n";
+    }
+    cache_->WriteNote(SceneNoteName(watchedScene_), std::move(note));
+    notedScenes_.insert(watchedScene_);
+    watchedScene_ = -1;
+    watchedLines_.clear();
+}
+
+bool UiRenderer::MakeAhead(const std::string& line) {
+    std::istringstream words(line);
+    std::string kind;
+    int a = 0, b = 0;
+    std::string third;
+    if (!(words >> kind >> a >> b >> third) || a < 0 || b <= 0 || a > 4096 || b > 4096) {
+        return false;
+    }
+    Cached* made = nullptr;
+    if (kind == "P") {
+        std::string assetPath;
+        if (a == 0 || !(words >> assetPath)) {
+            return false;
+        }
+        Rect window{};
+        if (third != "-" && std::sscanf(third.c_str(), "%f,%f,%f,%f", &window.x, &window.y,
+                                        &window.width, &window.height) != 4) {
+            return false;
+        }
+        made = Picture(assetPath, a, b, third == "-" ? nullptr : &window);
+    } else if (kind == "T" && (a == 0 || a == 1) && third.size() % 2 == 0) {
+        auto digit = [](char c) {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        };
+        std::string utf8;
+        for (std::size_t i = 0; i < third.size(); i += 2) {
+            const int high = digit(third[i]), low = digit(third[i + 1]);
+            if (high < 0 || low < 0) {
+                return false;
+            }
+            utf8 += static_cast<char>(high * 16 + low);
+        }
+        made = TextLine(utf8, static_cast<Fonts::Weight>(a), b);
+    } else {
+        return false;
+    }
+    if (made) {
+        made->keepUntil = std::max(made->keepUntil, drawCount_ + kAheadKeepFrames);
+    }
+    return true;
+}
+
+bool UiRenderer::PrefetchPending() const {
+    return PicturePrefetch::Pending() || !aheadLines_.empty();
 }
 
 void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
@@ -774,7 +862,35 @@ bool UiRenderer::PrefetchOne() {
             return true;
         }
     }
-    return false;
+    while (aheadLines_.empty()) {
+        const std::optional<int> scene = PicturePrefetch::TakeScene();
+        if (!scene) {
+            return false;
+        }
+        if (!cache_ || *scene == drawnScene_) {
+            continue;
+        }
+        const std::string name = SceneNoteName(*scene);
+        std::istringstream note(cache_->ReadNote(name));
+        std::string line;
+        if (!std::getline(note, line)) {
+            continue;  // not shown before
+        }
+        if (line != kSceneNoteHeader) {
+            Log::Warning("UiRenderer: the note " + name + " is not one of ours; ignored");
+            continue;
+        }
+        while (std::getline(note, line)) {
+            aheadLines_.push_back(line);
+        }
+    }
+    const std::string line = std::move(aheadLines_.front());
+    aheadLines_.pop_front();
+    if (!MakeAhead(line)) {
+        Log::Warning("UiRenderer: a damaged line in a scene's note, skipped: " +
+                     line.substr(0, 80));
+    }
+    return true;
 }
 
 void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node& node) {
@@ -928,6 +1044,16 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
         name += cut;
     }
     const auto key = std::make_tuple(name, width, height);
+    if (watchedScene_ >= 0) {
+        char line[160];
+        if (window) {
+            std::snprintf(line, sizeof line, "P %d %d %.1f,%.1f,%.1f,%.1f ", width, height,
+                          window->x, window->y, window->width, window->height);
+        } else {
+            std::snprintf(line, sizeof line, "P %d %d - ", width, height);
+        }
+        Watched(line + assetPath);
+    }
     if (auto found = pictures_.find(key); found != pictures_.end()) {
         found->second.lastDraw = drawCount_;
         return found->second.texture ? &found->second : nullptr;
@@ -997,6 +1123,17 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
 UiRenderer::Cached* UiRenderer::TextLine(const std::string& utf8, Fonts::Weight weight,
                                          int pixelSize) {
     const auto key = std::make_tuple(utf8, static_cast<int>(weight), pixelSize);
+    if (watchedScene_ >= 0) {
+        // The text in hexadecimal, so that no byte of it can end or split the line.
+        std::string line =
+            "T " + std::to_string(static_cast<int>(weight)) + " " + std::to_string(pixelSize) + " ";
+        static constexpr char kHex[] = "0123456789abcdef";
+        for (unsigned char c : utf8) {
+            line += kHex[c >> 4];
+            line += kHex[c & 15];
+        }
+        Watched(std::move(line));
+    }
     if (auto found = texts_.find(key); found != texts_.end()) {
         found->second.lastDraw = drawCount_;
         return &found->second;
@@ -1027,7 +1164,8 @@ void UiRenderer::Evict() {
     for (auto* cache : {&pictures_, &texts_}) {
         for (auto it = cache->begin(); it != cache->end();) {
             const std::uint64_t age = drawCount_ - it->second.lastDraw;
-            if (age > kKeepFrames || (full && age > 0)) {
+            const bool kept = drawCount_ <= it->second.keepUntil;  // made ahead, not yet shown
+            if ((age > kKeepFrames && !kept) || (full && age > 0)) {
                 if (it->second.texture) {
                     SDL_DestroyTexture(it->second.texture);
                 }

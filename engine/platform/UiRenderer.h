@@ -3,6 +3,7 @@
 #include <SDL_render.h>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -57,10 +58,20 @@ public:
     static std::u16string Glyphs(std::u16string_view text, DigitShapes shapes);
     // Clears the output and draws every object; the caller presents.
     void Draw(const World& world);
-    // Makes one picture that PicturePrefetch asks for, at the size its image would draw it, so
-    // that the frame that shows it finds it made. False when nothing was asked (or nothing has
-    // been drawn yet, so sizes are unknown).
+    // Makes one picture that PicturePrefetch asks for, at the size its image would draw it, or
+    // one texture of a scene asked for, as that scene drew it the last time (a note in the
+    // PictureCache), so that the frame that shows it finds it made. False when nothing was left
+    // to make (or nothing has been drawn yet, so sizes are unknown).
     bool PrefetchOne();
+    bool PrefetchPending() const;
+
+    // How many frames of a scene are watched for the textures it makes, and how long a texture
+    // made ahead is kept undrawn.
+    static constexpr std::uint64_t kWatchedFrames = 60;
+    static constexpr std::uint64_t kAheadKeepFrames = 600;
+    // The note a scene's textures are kept in.
+    static std::string SceneNoteName(int buildIndex);
+    static constexpr const char* kSceneNoteHeader = "tirvandel scene textures 1";
 
     std::size_t CachedTextureCount() const { return pictures_.size() + texts_.size(); }
 
@@ -70,6 +81,7 @@ private:
         int width = 0;
         int height = 0;
         std::uint64_t lastDraw = 0;
+        std::uint64_t keepUntil = 0;  // made ahead: kept undrawn until this draw
     };
     struct Node {
         Affine toPixels;  // the object's local space to output pixels (y down)
@@ -98,8 +110,22 @@ private:
     Cached* PictureFor(const Image& image, const SpritePtr& sprite, const Rect& r,
                        const Affine& toPixels, bool scaled);
 
+    // What the scene being watched makes, as lines of its note; the note is written when the
+    // watch ends.
+    void Watched(std::string line);
+    void WatchScene(int scene);
+    void EndWatch();
+    // Makes the texture one line of a scene's note names.
+    bool MakeAhead(const std::string& line);
+
     SDL_Renderer* renderer_;
     std::optional<Affine> canvasToPixels_;  // of the last Draw
+    int drawnScene_ = -1;
+    int watchedScene_ = -1;
+    std::uint64_t watchUntil_ = 0;
+    std::vector<std::string> watchedLines_;
+    std::set<int> notedScenes_;           // written this run
+    std::deque<std::string> aheadLines_;  // of scenes asked for
     PictureCache* cache_;
     Fonts fonts_;
     static inline Color letterbox_{0.1f, 0.1f, 0.12f, 1};

@@ -48,12 +48,36 @@ std::optional<PicturePrefetch::Request> PicturePrefetch::Take() {
     return std::nullopt;
 }
 
+std::deque<int>& PicturePrefetch::Scenes() {
+    static std::deque<int> scenes;
+    return scenes;
+}
+
+void PicturePrefetch::AskScene(int buildIndex) {
+    std::deque<int>& scenes = Scenes();
+    if (scenes.size() >= kMaxRequests) {
+        scenes.pop_front();
+    }
+    scenes.push_back(buildIndex);
+}
+
+std::optional<int> PicturePrefetch::TakeScene() {
+    std::deque<int>& scenes = Scenes();
+    if (scenes.empty()) {
+        return std::nullopt;
+    }
+    const int scene = scenes.front();
+    scenes.pop_front();
+    return scene;
+}
+
 bool PicturePrefetch::Pending() {
-    return !Requests().empty();
+    return !Requests().empty() || !Scenes().empty();
 }
 
 void PicturePrefetch::Clear() {
     Requests().clear();
+    Scenes().clear();
 }
 
 }  // namespace engine

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Utf.h"
 #include "engine/platform/PictureCache.h"
 #include "engine/platform/UiRenderer.h"
@@ -438,6 +440,111 @@ TEST_F(PlatformUiRenderer, APictureAskedForAheadIsMadeBeforeTheFrameThatShowsIt)
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     ::unsetenv("TIRVANDEL_ASSETS");
+}
+
+// Two scenes of a test's own: 70 shows a picture and a label, 71 nothing.
+class SceneNotes : public ScreenFixture {
+protected:
+    static constexpr int kShown = 70;
+    static constexpr int kOther = 71;
+
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        std::filesystem::create_directories(dir_ / "pictures");
+        std::filesystem::create_directory_symlink(
+            std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts", dir_ / "fonts");
+        std::ofstream(dir_ / "pictures" / "a.svg")
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+               "<rect x='0' y='0' width='5' height='10' fill='#ffffff'/></svg>";
+        ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+        SceneManager::Register(kShown, "shown", [](World& world) {
+            GameObject* object = world.CreateObject("picture");
+            object->transform().Place({0.5f, 0.5f}, {0, 0}, {200, 200});
+            object->AddComponent<Image>()->SetSprite(Sprite::Get("pictures/a.svg"));
+            GameObject* label = world.CreateObject("label");
+            label->transform().Place({0.5f, 0.5f}, {0, 400}, {600, 120});
+            label->AddComponent<Text>()->SetText(u"\u0633\u0644\u0627\u0645 ab");
+        });
+        SceneManager::Register(kOther, "other", [](World&) {});
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+        ::unsetenv("TIRVANDEL_ASSETS");
+        ScreenFixture::TearDown();
+    }
+    // A start of the game that shows scene `kShown` long enough for its note to be written.
+    void ShowOnce(const std::filesystem::path& folder) {
+        PictureCache cache(folder, UiRenderer::Rasteriser());
+        UiRenderer ui(renderer_, &cache);
+        SceneManager::LoadSceneNow(kShown);
+        for (std::uint64_t i = 0; i <= UiRenderer::kWatchedFrames; ++i) {
+            ui.Draw(World::Current());
+        }
+        SceneManager::LoadSceneNow(kOther);
+    }
+    // Makes what was asked for; returns how many textures that made.
+    static std::size_t MakeAhead(UiRenderer& ui) {
+        const std::size_t before = ui.CachedTextureCount();
+        for (int i = 0; i < 100 && ui.PrefetchOne(); ++i) {
+        }
+        EXPECT_FALSE(ui.PrefetchPending());
+        return ui.CachedTextureCount() - before;
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(SceneNotes, AScenesTexturesAreNotedAndMadeAheadOnALaterStart) {
+    const std::filesystem::path folder = dir_ / "cache";
+    ShowOnce(folder);
+    PictureCache cache(folder, UiRenderer::Rasteriser());
+    UiRenderer ui(renderer_, &cache);
+    SceneManager::LoadSceneNow(kOther);
+    ui.Draw(World::Current());
+    ASSERT_EQ(ui.CachedTextureCount(), 0u);
+    PicturePrefetch::AskScene(kShown);
+    PicturePrefetch::AskScene(kOther);  // the scene on screen: nothing to make
+    PicturePrefetch::AskScene(72);      // never shown: nothing noted
+    EXPECT_EQ(MakeAhead(ui), 2u) << "its picture and its label";
+    for (int i = 0; i < 300; ++i) {
+        ui.Draw(World::Current());  // a long wait in the scene before
+    }
+    EXPECT_EQ(ui.CachedTextureCount(), 2u) << "made ahead, kept undrawn";
+    SceneManager::LoadSceneNow(kShown);
+    ui.Draw(World::Current());
+    EXPECT_EQ(ui.CachedTextureCount(), 2u) << "its first frame made nothing";
+}
+
+TEST_F(SceneNotes, ADamagedNoteIsLoggedAndWhatCanBeReadIsStillMade) {
+    const std::filesystem::path folder = dir_ / "cache";
+    ShowOnce(folder);
+    const std::filesystem::path note = folder / UiRenderer::SceneNoteName(kShown);
+    std::string text;
+    {
+        std::ifstream in(note);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    PictureCache cache(folder, UiRenderer::Rasteriser());
+    UiRenderer ui(renderer_, &cache);
+    SceneManager::LoadSceneNow(kOther);
+    ui.Draw(World::Current());
+    {
+        const testing_support::ExpectLog damaged(LogLevel::Warning, "a damaged line");
+        std::ofstream(note) << text << "P 0 9 - pictures/a.svg\nT 0 30 zz\nQ 1 2 3\n";
+        PicturePrefetch::AskScene(kShown);
+        EXPECT_EQ(MakeAhead(ui), 2u);
+    }
+    {
+        const testing_support::ExpectLog foreign(LogLevel::Warning, "is not one of ours");
+        std::ofstream(note) << "some other file\n" << text;
+        PicturePrefetch::AskScene(kShown);
+        EXPECT_EQ(MakeAhead(ui), 0u);
+    }
 }
 
 TEST_F(PlatformUiRenderer, AnSvgWithoutASizeIsRefusedAndShownAsItsShape) {
