@@ -89,6 +89,7 @@ int GameScenes::RunWindow(const std::vector<std::string>& args) {
         options.letterbox = kLetterbox;
         options.canvas = Palette::background;
         options.pictureCache = engine::PictureCache::DefaultFolder();
+        options.firstScene = scene;
         const bool open = platform.Open(options);
         engine::PlayerPrefs::SetBackend(store.get());
         if (!open) {

@@ -99,6 +99,10 @@ PictureCache::PictureCache(fs::path folder, std::string rasteriser, std::uintmax
 }
 
 PictureCache::~PictureCache() {
+    closing_ = true;
+    if (preloader_.joinable()) {
+        preloader_.join();
+    }
     if (!worker_.joinable()) {
         return;
     }
@@ -130,45 +134,62 @@ fs::path PictureCache::EntryPath(std::string_view source, int width, int height)
                       std::to_string(height) + kSuffix);
 }
 
+PictureCache::Loaded PictureCache::Read(const fs::path& path, int width, int height) {
+    Loaded loaded;
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        return loaded;  // not made yet
+    }
+    const std::size_t pixelBytes = static_cast<std::size_t>(width) * height * 4;
+    Header header{};
+    Pixels pixels{width, height, {}};
+    if (std::fread(&header, sizeof header, 1, file.get()) != 1) {
+        loaded.damage = "cut short";
+    } else if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 ||
+               header.headerHash != HeaderHash(header)) {
+        loaded.damage = "not a picture entry";
+    } else if (header.width != static_cast<std::uint32_t>(width) ||
+               header.height != static_cast<std::uint32_t>(height)) {
+        loaded.damage = "made for another picture";
+    } else {
+        pixels.rgba.resize(pixelBytes);
+        if (std::fread(pixels.rgba.data(), 1, pixelBytes, file.get()) != pixelBytes) {
+            loaded.damage = "cut short";
+        } else if (std::fgetc(file.get()) != EOF) {
+            loaded.damage = "longer than its picture";
+        } else if (Hash(pixels.rgba.data(), pixelBytes, header.key) != header.pixelHash) {
+            loaded.damage = "its pixels do not match their check";
+        } else {
+            loaded.key = header.key;
+            loaded.sourceBytes = header.sourceBytes;
+            loaded.pixels = std::move(pixels);
+        }
+    }
+    return loaded;
+}
+
 std::optional<PictureCache::Pixels> PictureCache::Find(std::string_view source, int width,
                                                        int height) {
     if (folder_.empty() || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         return std::nullopt;
     }
     const fs::path path = EntryPath(source, width, height);
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return std::nullopt;  // not made yet
+    Loaded loaded = TakePreloaded(path.filename().string());
+    if (!loaded.pixels || loaded.key != Key(source) || loaded.sourceBytes != source.size()) {
+        loaded = Read(path, width, height);
     }
-    const std::size_t pixelBytes = static_cast<std::size_t>(width) * height * 4;
-    Header header{};
-    Pixels pixels{width, height, {}};
-    const char* damage = nullptr;
-    if (std::fread(&header, sizeof header, 1, file.get()) != 1) {
-        damage = "cut short";
-    } else if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 ||
-               header.headerHash != HeaderHash(header)) {
-        damage = "not a picture entry";
-    } else if (header.key != Key(source) || header.sourceBytes != source.size() ||
-               header.width != static_cast<std::uint32_t>(width) ||
-               header.height != static_cast<std::uint32_t>(height)) {
-        damage = "made for another picture";
-    } else {
-        pixels.rgba.resize(pixelBytes);
-        if (std::fread(pixels.rgba.data(), 1, pixelBytes, file.get()) != pixelBytes) {
-            damage = "cut short";
-        } else if (std::fgetc(file.get()) != EOF) {
-            damage = "longer than its picture";
-        } else if (Hash(pixels.rgba.data(), pixelBytes, header.key) != header.pixelHash) {
-            damage = "its pixels do not match their check";
-        }
+    if (!loaded.damage && loaded.pixels &&
+        (loaded.key != Key(source) || loaded.sourceBytes != source.size())) {
+        loaded.damage = "made for another picture";
     }
-    file.reset();
-    if (damage) {
-        Log::Warning("PictureCache: " + path.string() + " is damaged (" + damage +
+    if (loaded.damage) {
+        Log::Warning("PictureCache: " + path.string() + " is damaged (" + loaded.damage +
                      "); the picture is rasterised again");
         std::error_code ignored;
         fs::remove(path, ignored);
+        return std::nullopt;
+    }
+    if (!loaded.pixels) {
         return std::nullopt;
     }
     // Recently used entries are the last to be trimmed.
@@ -176,7 +197,64 @@ std::optional<PictureCache::Pixels> PictureCache::Find(std::string_view source, 
         std::error_code ignored;
         fs::last_write_time(path, fs::file_time_type::clock::now(), ignored);
     });
-    return pixels;
+    return std::move(loaded.pixels);
+}
+
+void PictureCache::Preload(std::vector<std::string> entryNames) {
+    if (folder_.empty() || preloader_.joinable()) {
+        return;
+    }
+    std::vector<std::pair<std::string, std::pair<int, int>>> entries;
+    for (std::string& name : entryNames) {
+        int width = 0, height = 0;
+        char suffix[8] = {};
+        // KEY-WxH.px, the key in sixteen hexadecimal digits: no other name is read.
+        if (name.size() < 23 || name.find('/') != std::string::npos || name[16] != '-' ||
+            std::sscanf(name.c_str() + 17, "%dx%d%7s", &width, &height, suffix) != 3 ||
+            std::string(suffix) != kSuffix || width <= 0 || height <= 0 || width > kMaxSide ||
+            height > kMaxSide) {
+            continue;
+        }
+        entries.push_back({std::move(name), {width, height}});
+    }
+    {
+        std::lock_guard lock(preloadMutex_);
+        for (const auto& entry : entries) {
+            preloading_.insert(entry.first);
+        }
+    }
+    preloader_ = std::thread([this, entries = std::move(entries)] {
+        for (const auto& [name, size] : entries) {
+            Loaded loaded;
+            if (!closing_.load()) {
+                loaded = Read(folder_ / name, size.first, size.second);
+            }
+            {
+                std::lock_guard lock(preloadMutex_);
+                preloading_.erase(name);
+                if (loaded.pixels) {
+                    preloaded_[name] = std::move(loaded);
+                }
+            }
+            preloadDone_.notify_all();
+        }
+    });
+}
+
+void PictureCache::FinishPreload() {
+    std::unique_lock lock(preloadMutex_);
+    preloadDone_.wait(lock, [&] { return preloading_.empty(); });
+}
+
+PictureCache::Loaded PictureCache::TakePreloaded(const std::string& name) {
+    std::unique_lock lock(preloadMutex_);
+    preloadDone_.wait(lock, [&] { return !preloading_.count(name); });
+    Loaded loaded;
+    if (auto found = preloaded_.find(name); found != preloaded_.end()) {
+        loaded = std::move(found->second);
+        preloaded_.erase(found);
+    }
+    return loaded;
 }
 
 void PictureCache::Store(std::string_view source, int width, int height, Pixels pixels) {

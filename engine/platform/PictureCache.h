@@ -1,12 +1,15 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -48,6 +51,13 @@ public:
 
     const std::filesystem::path& folder() const { return folder_; }
     std::optional<Pixels> Find(std::string_view source, int width, int height);
+    // Starts reading these entries (file names, as EntryPath gives them) into memory on a
+    // thread of its own, so that a Find soon after (the first frame's, while the window is
+    // still being made) does not read the disk. A Find of one still being read waits for it.
+    // Once per cache.
+    void Preload(std::vector<std::string> entryNames);
+    // Waits until every entry asked for has been read.
+    void FinishPreload();
     // Queues the write; a later Find in this run may still miss until it is done.
     void Store(std::string_view source, int width, int height, Pixels pixels);
     // Waits until every queued write and removal is done.
@@ -60,6 +70,15 @@ public:
     std::filesystem::path EntryPath(std::string_view source, int width, int height) const;
 
 private:
+    struct Loaded {
+        std::optional<Pixels> pixels;
+        std::uint64_t key = 0;
+        std::uint64_t sourceBytes = 0;
+        const char* damage = nullptr;
+    };
+    // An entry's file, checked against its own header and pixel check (not against a source).
+    static Loaded Read(const std::filesystem::path& path, int width, int height);
+    Loaded TakePreloaded(const std::string& name);
     std::uint64_t Key(std::string_view source) const;
     void Post(std::function<void()> job);
     void Work();
@@ -79,6 +98,12 @@ private:
     bool writeFailed_ = false;  // logged once
     std::uint64_t written_ = 0;
     std::thread worker_;
+    std::mutex preloadMutex_;
+    std::condition_variable preloadDone_;
+    std::set<std::string> preloading_;         // guarded by preloadMutex_
+    std::map<std::string, Loaded> preloaded_;  // guarded by preloadMutex_
+    std::atomic<bool> closing_ = false;        // the preloader gives up
+    std::thread preloader_;
 };
 
 }  // namespace engine

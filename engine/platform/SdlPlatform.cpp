@@ -72,6 +72,13 @@ bool SdlPlatform::Open(const Options& options) {
     videoInit_ = true;
     // Sound and network libraries load once the first frame is out (FirstFrameGate).
     FirstFrameGate::Close();
+    if (!options.pictureCache.empty()) {
+        // The first scene's pictures are read from disk while the window is being made.
+        pictures_ = std::make_unique<PictureCache>(options.pictureCache, UiRenderer::Rasteriser());
+        if (options.firstScene >= 0) {
+            pictures_->Preload(UiRenderer::NotedEntries(*pictures_, options.firstScene));
+        }
+    }
     imageInit_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
 
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -91,9 +98,6 @@ bool SdlPlatform::Open(const Options& options) {
     if (!renderer_) {
         Log::Error(std::string("SdlPlatform: no renderer: ") + SDL_GetError());
         return false;
-    }
-    if (!options.pictureCache.empty()) {
-        pictures_ = std::make_unique<PictureCache>(options.pictureCache, UiRenderer::Rasteriser());
     }
     ui_ = std::make_unique<UiRenderer>(renderer_, pictures_.get());
     UiRenderer::SetColors(options.letterbox, options.canvas);

@@ -35,6 +35,8 @@ public:
         Color canvas{1, 1, 1, 1};
         // Where rasterised pictures are kept between starts (PictureCache); empty: nowhere.
         std::filesystem::path pictureCache;
+        // The scene loaded first, whose pictures the cache reads ahead (negative: none known).
+        int firstScene = -1;
     };
 
     static constexpr int kFramesPerSecond = 60;

@@ -613,6 +613,24 @@ std::string UiRenderer::SceneNoteName(int buildIndex) {
     return "scene-" + std::to_string(buildIndex) + ".textures";
 }
 
+std::vector<std::string> UiRenderer::NotedEntries(const PictureCache& cache, int buildIndex) {
+    std::istringstream note(cache.ReadNote(SceneNoteName(buildIndex)));
+    std::vector<std::string> entries;
+    std::string line;
+    if (!std::getline(note, line) || line != kSceneNoteHeader) {
+        return entries;
+    }
+    while (std::getline(note, line)) {
+        std::istringstream words(line);
+        std::string kind, width, height, window, asset, entry;
+        if (words >> kind >> width >> height >> window >> asset >> entry && kind == "P" &&
+            entry != "-") {
+            entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
 void UiRenderer::WatchScene(int scene) {
     if (!cache_ || scene < 0 || notedScenes_.count(scene)) {
         return;
@@ -1044,7 +1062,11 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
         name += cut;
     }
     const auto key = std::make_tuple(name, width, height);
-    if (watchedScene_ >= 0) {
+    // The line of a scene's note: size, cut, picture and the disk cache's entry (or "-").
+    auto watch = [&](const std::string& entry) {
+        if (watchedScene_ < 0) {
+            return;
+        }
         char line[160];
         if (window) {
             std::snprintf(line, sizeof line, "P %d %d %.1f,%.1f,%.1f,%.1f ", width, height,
@@ -1052,12 +1074,14 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
         } else {
             std::snprintf(line, sizeof line, "P %d %d - ", width, height);
         }
-        Watched(line + assetPath);
-    }
+        Watched(line + assetPath + " " + (entry.empty() ? "-" : entry));
+    };
     if (auto found = pictures_.find(key); found != pictures_.end()) {
         found->second.lastDraw = drawCount_;
+        watch(found->second.entry);
         return found->second.texture ? &found->second : nullptr;
     }
+    std::string cacheEntry;
     if (badPictures_.count(assetPath)) {
         return nullptr;
     }
@@ -1085,6 +1109,9 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
             }
             // The cache knows the picture by the text rasterised, the cut included.
             const std::string& svgText = cut.empty() ? text : cut;
+            if (cache_) {
+                cacheEntry = cache_->EntryPath(svgText, width, height).filename().string();
+            }
             if (cache_ && (cached = cache_->Find(svgText, width, height))) {
                 surface = SDL_CreateRGBSurfaceWithFormatFrom(cached->rgba.data(), cached->width,
                                                              cached->height, 32, cached->width * 4,
@@ -1109,7 +1136,8 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    Cached entry{texture, surface->w, surface->h, drawCount_};
+    Cached entry{texture, surface->w, surface->h, drawCount_, 0, {}};
+    entry.entry = cacheEntry;
     SDL_FreeSurface(surface);
     if (!texture) {
         Log::Warning("UiRenderer: cannot make a texture of " + path + ": " + SDL_GetError());
@@ -1117,6 +1145,7 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    watch(cacheEntry);
     return &(pictures_[key] = entry);
 }
 
@@ -1142,7 +1171,7 @@ UiRenderer::Cached* UiRenderer::TextLine(const std::string& utf8, Fonts::Weight 
     if (!font) {
         return nullptr;
     }
-    Cached entry{nullptr, 0, 0, drawCount_};
+    Cached entry{nullptr, 0, 0, drawCount_, 0, {}};
     // White glyphs, coloured when drawn, so a colour change needs no new texture.
     if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), {255, 255, 255, 255})) {
         entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);

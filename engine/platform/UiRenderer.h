@@ -71,6 +71,8 @@ public:
     static constexpr std::uint64_t kAheadKeepFrames = 600;
     // The note a scene's textures are kept in.
     static std::string SceneNoteName(int buildIndex);
+    // The disk cache's entries of the pictures a scene's note names, to preload at start-up.
+    static std::vector<std::string> NotedEntries(const PictureCache& cache, int buildIndex);
     static constexpr const char* kSceneNoteHeader = "tirvandel scene textures 1";
 
     std::size_t CachedTextureCount() const { return pictures_.size() + texts_.size(); }
@@ -82,6 +84,7 @@ private:
         int height = 0;
         std::uint64_t lastDraw = 0;
         std::uint64_t keepUntil = 0;  // made ahead: kept undrawn until this draw
+        std::string entry;            // the picture's file in the disk cache, if any
     };
     struct Node {
         Affine toPixels;  // the object's local space to output pixels (y down)

@@ -143,6 +143,38 @@ TEST_F(PictureCacheTest, ADamagedEntryIsAMissWithALogLineAndIsReplacedByTheNextS
     }
 }
 
+TEST_F(PictureCacheTest, PreloadedEntriesAreFoundInMemoryAndDamagedOnesStillOnDisk) {
+    const testing_support::ExpectLog damaged(engine::LogLevel::Warning, "is damaged");
+    const std::string other = kSvg + "<!-- another -->";
+    const PictureCache::Pixels pixels = Pattern(3, 2, 5);
+    Stored(kSvg, pixels);
+    Stored(other, Pattern(3, 2, 6));
+    PictureCache cache(dir_, kRasteriser);
+    const fs::path entry = cache.EntryPath(kSvg, 3, 2);
+    const fs::path bad = cache.EntryPath(other, 3, 2);
+    std::vector<char> bytes = ReadBytes(bad);
+    bytes.back() ^= 1;
+    WriteBytes(bad, bytes);
+    cache.Preload({entry.filename().string(), bad.filename().string(), "../elsewhere-1x1.px",
+                   "not an entry"});
+    cache.Preload({});                    // once per cache: ignored
+    ASSERT_TRUE(cache.Find(kSvg, 3, 2));  // waits for its reading if need be
+    fs::remove(entry);
+    // What was read ahead is handed out once; the next Find goes to the disk, where it is gone.
+    EXPECT_FALSE(cache.Find(kSvg, 3, 2));
+    EXPECT_FALSE(cache.Find(other, 3, 2)) << "read ahead, refused, then found damaged on disk";
+    EXPECT_EQ(Warnings(bad.filename().string()), 1);
+
+    Stored(kSvg, pixels);
+    PictureCache fresh(dir_, kRasteriser);
+    fresh.Preload({entry.filename().string()});
+    fresh.FinishPreload();
+    fs::remove(entry);
+    const auto found = fresh.Find(kSvg, 3, 2);
+    ASSERT_TRUE(found) << "read before the file went";
+    EXPECT_TRUE(Same(*found, pixels));
+}
+
 TEST_F(PictureCacheTest, AnEntryRenamedToAnotherPictureIsNotDrawnForIt) {
     const testing_support::ExpectLog damaged(engine::LogLevel::Warning, "made for another picture");
     Stored(kSvg, Pattern(3, 2, 1));
