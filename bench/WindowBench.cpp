@@ -9,9 +9,10 @@
 //    and of the main thread alone, and the main thread's wake-ups a second;
 //  - memory: the highest PSS (smaps_rollup, sampled from the start through the idle period)
 //    and VmHWM;
-//  - motion, for the game only: the work of each presented frame while the menu gives way to
-//    the level select, four page swipes, a tile reveal and a win (reveal, panel and coins),
-//    played through the window's real input path by an input script (TIRVANDEL_INPUT_SCRIPT).
+//  - motion, for the game only, after a warm-up run: the work of each presented frame while the
+//    menu gives way to the level select, four page swipes, a tile reveal and a win (reveal,
+//    panel and coins), played through the window's real input path by an input script
+//    (TIRVANDEL_INPUT_SCRIPT).
 // Each figure is printed as min / median / max over the launches, with the ratio of the
 // medians. Both programs run with SDL's dummy sound driver, which opens a device, so the game's
 // sound (its music included) is part of what is measured.
@@ -680,7 +681,12 @@ int main() {
 
             std::map<std::string, Samples> p50, p99, slowest;
             Samples motionPss;
-            for (int run = 0; run < kMotionRuns; ++run) {
+            // A scripted run of its own first, as a player's earlier visit would: the level
+            // select's pictures and its note of them are then in the picture cache.
+            if (!bench.Move(game)) {
+                status = 1;
+            }
+            for (int run = 0; status == 0 && run < kMotionRuns; ++run) {
                 const std::optional<Bench::Motion> motion = bench.Move(game);
                 if (!motion) {
                     status = 1;
