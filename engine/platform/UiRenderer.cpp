@@ -520,6 +520,7 @@ std::string UiRenderer::Rasteriser() {
 }
 
 UiRenderer::~UiRenderer() {
+    EndWatch();  // a scene shown briefly, or idle, is noted all the same
     for (auto* cache : {&pictures_, &texts_}) {
         for (auto& [key, entry] : *cache) {
             if (entry.texture) {

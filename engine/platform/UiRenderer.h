@@ -65,8 +65,8 @@ public:
     bool PrefetchOne();
     bool PrefetchPending() const;
 
-    // How many frames of a scene are watched for the textures it makes, and how long a texture
-    // made ahead is kept undrawn.
+    // How many frames of a scene are watched for the textures it makes (less when the scene
+    // goes first, or the renderer), and how long a texture made ahead is kept undrawn.
     static constexpr std::uint64_t kWatchedFrames = 60;
     static constexpr std::uint64_t kAheadKeepFrames = 600;
     // The note a scene's textures are kept in.
