@@ -1,19 +1,13 @@
 #include "engine/headless/HeadlessOptions.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "engine/core/ParseNumber.h"
 
 namespace engine {
 
 namespace {
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
 
 bool ParseScreen(const std::string& text, HeadlessOptions& options) {
     // WxH@DPI

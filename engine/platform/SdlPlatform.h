@@ -10,6 +10,7 @@
 #include "engine/platform/FrameReport.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/KeyboardInput.h"
+#include "engine/platform/PointerInput.h"
 
 namespace engine {
 
@@ -57,8 +58,6 @@ public:
 private:
     void HandleEvent(const SDL_Event& event);
     void UpdateScreenSize();
-    // Window coordinates to screen pixels with y up, as the event system takes them.
-    Vec2 ToScreen(float windowX, float windowY) const;
     Vec2 ToWindow(Vec2 screen) const;
     void PlayScript();
     void PushMouse(std::uint32_t type, Vec2 canvas);
@@ -78,9 +77,7 @@ private:
     std::uint64_t tickCount_ = 0;
     FrameReport report_;
     InputScript script_;
-    SDL_FingerID finger_ = 0;
-    bool fingerDown_ = false;
-    bool mouseDown_ = false;
+    PointerInput pointer_;
 };
 
 }  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace engine {
+
+// The frame loop of a page: the browser calls Step once per animation frame, at the display's
+// rate, and Step never waits. The engine ticks at up to 60 frames a second as in the window, so
+// on a faster display some animation frames pass without a tick; a tick draws only when a redraw
+// was requested, and nothing ticks while the application is paused (a hidden tab). The time
+// between ticks goes to Engine::Tick as it was, so a slow device runs the game at its real pace.
+class FrameStepper {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+    // Animation frames come a little early or late; a frame this much short of a 60th of a
+    // second still ticks, so a 60 Hz display never skips one.
+    static constexpr double kEarlySeconds = 0.004;
+
+    enum class Outcome { Skipped, Ticked, Drew };
+
+    // `nowSeconds` is the animation frame's time; `draw` draws the world and presents it.
+    Outcome Step(double nowSeconds, const std::function<void()>& draw);
+
+    std::uint64_t TickCount() const { return tickCount_; }
+    std::uint64_t DrawCount() const { return drawCount_; }
+
+private:
+    std::optional<double> lastTick_;
+    std::uint64_t tickCount_ = 0;
+    std::uint64_t drawCount_ = 0;
+};
+
+}  // namespace engine
