@@ -93,8 +93,8 @@ BackendServer::BackendServer(const Replies& replies, std::optional<StaticFiles> 
     http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) {
             const int status = res.status;
-            SendApi(res, Replies::Error(
-                             status, status == 404 ? "no such endpoint" : "request not understood"));
+            SendApi(res, Replies::Error(status, status == 404 ? "no such endpoint"
+                                                              : "request not understood"));
         }
     });
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {

@@ -12,9 +12,8 @@ PointerInput::Surface PointerInput::Surface::Of(SDL_Window* window, SDL_Renderer
 }
 
 Vec2 PointerInput::ToScreen(float windowX, float windowY, const Surface& surface) {
-    const float sx = surface.windowWidth > 0
-                         ? static_cast<float>(surface.pixelWidth) / surface.windowWidth
-                         : 1;
+    const float sx =
+        surface.windowWidth > 0 ? static_cast<float>(surface.pixelWidth) / surface.windowWidth : 1;
     const float sy = surface.windowHeight > 0
                          ? static_cast<float>(surface.pixelHeight) / surface.windowHeight
                          : 1;
@@ -22,9 +21,8 @@ Vec2 PointerInput::ToScreen(float windowX, float windowY, const Surface& surface
 }
 
 Vec2 PointerInput::ToWindow(Vec2 screen, const Surface& surface) {
-    const float sx = surface.pixelWidth > 0
-                         ? static_cast<float>(surface.windowWidth) / surface.pixelWidth
-                         : 1;
+    const float sx =
+        surface.pixelWidth > 0 ? static_cast<float>(surface.windowWidth) / surface.pixelWidth : 1;
     const float sy = surface.pixelHeight > 0
                          ? static_cast<float>(surface.windowHeight) / surface.pixelHeight
                          : 1;

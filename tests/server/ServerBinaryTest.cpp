@@ -224,9 +224,9 @@ TEST(ServerBinary, ServesTheWebPageAndAnApiOtherOriginsMayCall) {
     const httplib::Headers fromElsewhere{{"Origin", "https://elsewhere.invalid"}};
 
     // Every reply of the API, errors included, lets any page read it.
-    for (const std::string& target : {std::string("/api/ip"), std::string("/sync.txt"),
-                                      std::string("/remote-config"), DailyPath("2024-05-12"),
-                                      DailyPath("not-a-date"), std::string("/games/nothing")}) {
+    for (const std::string& target :
+         {std::string("/api/ip"), std::string("/sync.txt"), std::string("/remote-config"),
+          DailyPath("2024-05-12"), DailyPath("not-a-date"), std::string("/games/nothing")}) {
         const auto result = client.Get(target.c_str(), fromElsewhere);
         ASSERT_TRUE(result) << target;
         EXPECT_EQ(result->get_header_value("Access-Control-Allow-Origin"), "*") << target;

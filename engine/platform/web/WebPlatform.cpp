@@ -73,8 +73,7 @@ bool WebPlatform::Open(const Options& options) {
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) {
-        Log::Warning(std::string("WebPlatform: no WebGL, drawing in software: ") +
-                     SDL_GetError());
+        Log::Warning(std::string("WebPlatform: no WebGL, drawing in software: ") + SDL_GetError());
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) {
@@ -143,7 +142,7 @@ int WebPlatform::WatchEvent(void*, SDL_Event* event) {
     } else if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_HIDDEN) {
         Engine::Pause(true);
         EM_ASM({
-            if (typeof SDL2 !== "undefined" && SDL2.audioContext) {
+            if (typeof SDL2 != = "undefined" && SDL2.audioContext) {
                 SDL2.audioContext.suspend();
             }
         });
@@ -152,8 +151,8 @@ int WebPlatform::WatchEvent(void*, SDL_Event* event) {
         Redraw::Request();
         // Before the first touch or key the browser refuses, and SDL resumes it then.
         EM_ASM({
-            if (typeof SDL2 !== "undefined" && SDL2.audioContext) {
-                SDL2.audioContext.resume().catch(function() {});
+            if (typeof SDL2 != = "undefined" && SDL2.audioContext) {
+                SDL2.audioContext.resume().catch(function(){});
             }
         });
     }
