@@ -2,14 +2,18 @@
 
 #include <emscripten.h>
 
+// clang-format off
+EM_JS(void, FlushPersistentData, (), {
+    if (Module["persistentData"]) {
+        Module["persistentData"].flush();
+    }
+});
+// clang-format on
+
 namespace engine {
 
 void PersistentData::Flush() {
-    EM_ASM({
-        if (Module["persistentData"]) {
-            Module["persistentData"].flush();
-        }
-    });
+    FlushPersistentData();
 }
 
 }  // namespace engine

@@ -15,6 +15,31 @@
 #include "engine/platform/SdlMixerAudioBackend.h"
 #include "engine/platform/UiRenderer.h"
 
+// The page's JavaScript, kept out of the formatter's way.
+// clang-format off
+EM_JS(void, ReportFirstFrame, (), {
+    if (Module["onFirstFrame"]) {
+        Module["onFirstFrame"](performance.now());
+    }
+});
+
+// SDL keeps its Web Audio context in Module.SDL2.
+EM_JS(void, SuspendSound, (), {
+    var sdl = Module["SDL2"];
+    if (sdl && sdl.audioContext) {
+        sdl.audioContext.suspend();
+    }
+});
+
+// Before the player's first touch or key the browser refuses; SDL resumes it then.
+EM_JS(void, ResumeSound, (), {
+    var sdl = Module["SDL2"];
+    if (sdl && sdl.audioContext) {
+        sdl.audioContext.resume().catch(function() {});
+    }
+});
+// clang-format on
+
 namespace engine {
 
 namespace {
@@ -120,11 +145,7 @@ void WebPlatform::Frame(void* self) {
             SDL_RenderPresent(platform.renderer_);
         });
     if (outcome == FrameStepper::Outcome::Drew && platform.stepper_.DrawCount() == 1) {
-        EM_ASM({
-            if (Module["onFirstFrame"]) {
-                Module["onFirstFrame"](performance.now());
-            }
-        });
+        ReportFirstFrame();
     }
     if (Application::QuitRequested()) {
         emscripten_cancel_main_loop();
@@ -141,20 +162,11 @@ int WebPlatform::WatchEvent(void*, SDL_Event* event) {
         }
     } else if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_HIDDEN) {
         Engine::Pause(true);
-        EM_ASM({
-            if (typeof SDL2 != = "undefined" && SDL2.audioContext) {
-                SDL2.audioContext.suspend();
-            }
-        });
+        SuspendSound();
     } else if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SHOWN) {
         Engine::Pause(false);
         Redraw::Request();
-        // Before the first touch or key the browser refuses, and SDL resumes it then.
-        EM_ASM({
-            if (typeof SDL2 != = "undefined" && SDL2.audioContext) {
-                SDL2.audioContext.resume().catch(function(){});
-            }
-        });
+        ResumeSound();
     }
     return 0;
 }

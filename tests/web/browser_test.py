@@ -1,0 +1,313 @@
+#!/usr/bin/env python3
+"""The web build played in Debian's headless Chromium, as a player on a phone would.
+
+Serves build/web with tirvandel-server on a free loopback port (its clock held, so the daily
+word is known) and drives the page over the DevTools protocol:
+
+  - the page reaches its first frame, with a drawing buffer at the device's pixel ratio, and
+    its sound waits for the first touch;
+  - the first launch: the story skipped with the mouse, the question about the network
+    answered by touch;
+  - a level won by touching the on-screen keys, the next one by the physical keyboard (a Latin
+    key, Backspace, Persian letters, Enter);
+  - the page reloaded: the level and the coins are still there;
+  - the daily word arrives from the server;
+  - preferences set through the page survive a reload.
+
+    tests/web/browser_test.py --page build/web --server build/test/server/tirvandel-server
+"""
+
+import argparse
+import http.client
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import devtools  # noqa: E402
+
+SERVER_NOW = "2024-05-20 12:00:00"  # UTC; the game's day there (+03:30) is 2024-05-20
+DAILY_DATE = "2024-05-20"
+PACKAGE = "com.qavr.tirvandel"
+# A portrait phone taller than the game's 9:16, so the canvas is letterboxed.
+VIEWPORT = dict(width=390, height=844, scale=3)
+
+
+# The standard Persian layout on a Latin keyboard: each letter's key as the browser reports it
+# (DOM key and code, Windows key code). آ and ژ need Shift and are typed as Persian text here.
+LATIN_KEYS = dict(zip(
+    "ضصثقفغعهخحجچشسیبلاتنمکگظطزرذدپو",
+    [(k, c, n) for k, c, n in
+     [(ch, "Key" + ch.upper(), ord(ch.upper())) for ch in "qwertyuiop"]
+     + [("[", "BracketLeft", 219), ("]", "BracketRight", 221)]
+     + [(ch, "Key" + ch.upper(), ord(ch.upper())) for ch in "asdfghjkl"]
+     + [(";", "Semicolon", 186), ("'", "Quote", 222)]
+     + [(ch, "Key" + ch.upper(), ord(ch.upper())) for ch in "zxcvbnm"]
+     + [(",", "Comma", 188)]]))
+
+
+class Server:
+    def __init__(self, binary, root, log_path):
+        self.log = open(log_path, "w")
+        self.process = subprocess.Popen(
+            [binary, "--host", "127.0.0.1", "--port", "0", "--web-root", root, "--now", SERVER_NOW],
+            stdout=subprocess.PIPE, stderr=self.log, stdin=subprocess.DEVNULL, text=True)
+        line = self.process.stdout.readline().strip()
+        found = re.fullmatch(r"tirvandel-server: listening on http://127\.0\.0\.1:(\d+)", line)
+        if not found:
+            self.stop()
+            raise SystemExit(f"browser test: the server did not start ({line!r}); see {log_path}")
+        self.port = int(found.group(1))
+        self.url = f"http://127.0.0.1:{self.port}/"
+
+    def get_json(self, path):
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        connection.request("GET", path)
+        reply = connection.getresponse()
+        body = reply.read()
+        connection.close()
+        return json.loads(body)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+
+
+class Game:
+    """The page, seen through window.tirvandel."""
+
+    def __init__(self, page, shots):
+        self.page = page
+        self.shots = shots
+
+    def state(self):
+        return self.page.evaluate("tirvandel.state()")
+
+    def wait_state(self, what, test, timeout=60):
+        deadline = time.monotonic() + timeout
+        while True:
+            state = self.state()
+            if state and test(state):
+                return state
+            if time.monotonic() > deadline:
+                raise devtools.DevToolsError(
+                    f"waited {timeout} s for {what}; the state is {json.dumps(state)[:800]}")
+            time.sleep(0.05)
+
+    def first_frame(self, timeout=60):
+        return self.page.wait_for("tirvandel.firstFrame", timeout, what="the first frame")
+
+    def where(self, expression, what, timeout=30):
+        return self.page.wait_for(expression, timeout, what=what + " to be touchable")
+
+    def tap(self, name, timeout=30):
+        at = self.where(f"tirvandel.locate({json.dumps(name)})", name, timeout)
+        self.page.touch(at["x"], at["y"])
+
+    def click(self, name, timeout=30):
+        at = self.where(f"tirvandel.locate({json.dumps(name)})", name, timeout)
+        self.page.click(at["x"], at["y"])
+
+    def touch_letter(self, letter):
+        at = self.where(f"tirvandel.locateKey({json.dumps(letter)})", "the key " + letter)
+        self.page.touch(at["x"], at["y"])
+
+    def shot(self, name):
+        if self.shots:
+            self.page.screenshot(os.path.join(self.shots, name + ".png"))
+
+
+def typed(state):
+    """The letters of the row being typed."""
+    row = state["rows"][state["currentWordContainerIndex"]]
+    return "".join(tile["letter"] for tile in row["tiles"])
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def test_first_launch(game):
+    page = game.page
+    frame = game.first_frame()
+    check(isinstance(frame, (int, float)) and frame > 0, f"firstFrame is a time: {frame!r}")
+    size = page.evaluate("[canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight,"
+                         " devicePixelRatio]")
+    width, height, css_width, css_height, ratio = size
+    check(width == round(css_width * ratio) and height == round(css_height * ratio),
+          f"the drawing buffer follows the pixel ratio: {size}")
+    check((css_width, css_height) == (VIEWPORT["width"], VIEWPORT["height"]),
+          f"the canvas fills the page: {size}")
+    state = game.state()
+    check(state["scene"] == 0 and state["entry"]["state"] == "Scenario",
+          f"a first visit starts with the story: {state.get('entry')}")
+    check(page.evaluate("Module.SDL2.audioContext.state") == "suspended",
+          "the sound waits for the player's first gesture")
+    game.shot("1-story")
+    # The mouse works as well as a finger.
+    game.click("SkipScenarioBTN")
+    check(page.wait_for("Module.SDL2.audioContext.state === 'running'", 10, what="the sound"),
+          "the first gesture starts the sound")
+    game.wait_state("the question about the network",
+                    lambda s: s["entry"] and s["entry"]["popUpPermission"])
+    game.shot("2-question")
+    game.tap("PermissionOKBTN")
+    game.wait_state("the menu", lambda s: s["scene"] == 1)
+    game.shot("3-menu")
+
+
+def test_levels_by_touch_and_keys(game):
+    page = game.page
+    game.tap("GoToLevels")
+    game.wait_state("the level select", lambda s: s["scene"] == 2 and s["gameState"] == "Menu")
+    game.tap("levelButtons[0]")
+    state = game.wait_state("level 1", lambda s: s["gameState"] == "Game")
+    coins = state["dataManager"]["coins"]
+    word = state["secretWord"]
+    check(len(word) == 5, f"a five-letter word: {word!r}")
+    for letter in word:
+        game.touch_letter(letter)
+    game.wait_state("the word typed", lambda s: typed(s) == word)
+    game.tap("tryButton")
+    state = game.wait_state("the first win", lambda s: s["gameState"] == "LevelComplete")
+    check(state["dataManager"]["level"] == 1, f"the level moved on: {state['dataManager']}")
+    check(state["dataManager"]["coins"] > coins, f"coins were won: {state['dataManager']}")
+    game.shot("4-won-by-touch")
+
+    game.tap("NextButtonCallback")
+    state = game.wait_state("level 2", lambda s: s["gameState"] == "Game"
+                            and s["secretWord"] != word)
+    word = state["secretWord"]
+    coins = state["dataManager"]["coins"]
+    # A Latin layout types by the key's place (f is ب); a Persian one types its letters as they
+    # are; Backspace takes the last one back.
+    for letter in word:
+        if letter in LATIN_KEYS:
+            key, code, key_code = LATIN_KEYS[letter]
+            page.key(key, code, key_code, key)
+        else:
+            page.key(letter, "", 0, letter)
+    game.wait_state("the word typed on a Latin layout", lambda s: typed(s) == word)
+    page.key("Backspace", "Backspace", 8)
+    game.wait_state("the last letter erased", lambda s: typed(s) == word[:-1])
+    page.key(word[-1], "", 0, word[-1])
+    game.wait_state("the word typed", lambda s: typed(s) == word)
+    page.key("Enter", "Enter", 13, "\r")
+    state = game.wait_state("the second win", lambda s: s["gameState"] == "LevelComplete")
+    check(state["dataManager"]["level"] == 2, f"the level moved on: {state['dataManager']}")
+    check(state["dataManager"]["coins"] > coins, f"coins were won: {state['dataManager']}")
+    game.shot("5-won-by-keys")
+    return state["dataManager"]
+
+
+def test_reload_keeps_progress(game, progress):
+    page = game.page
+    page.evaluate("tirvandel.saved()")
+    page.reload()
+    game.first_frame()
+    # A returning player has answered the question: the splash leads to the menu.
+    game.wait_state("the menu after the reload", lambda s: s["scene"] == 1)
+    prefs = page.evaluate("tirvandel.prefs()")
+    check(prefs["level"]["value"] == progress["level"], f"the level was saved: {prefs.get('level')}")
+    game.tap("GoToLevels")
+    state = game.wait_state("the level select", lambda s: s["scene"] == 2 and s["dataManager"])
+    check(state["dataManager"]["level"] == progress["level"]
+          and state["dataManager"]["coins"] == progress["coins"],
+          f"the level and the coins came back: {state['dataManager']} after {progress}")
+    game.shot("6-after-reload")
+    game.tap("GotoMenu")
+    game.wait_state("the menu", lambda s: s["scene"] == 1)
+
+
+def test_daily_word(game, server):
+    expected = server.get_json(f"/games/getDailyDataByPackageName?date={DAILY_DATE}"
+                               f"&packageName={PACKAGE}")["data"]["SecretWord"]
+    game.tap("dailyButton")
+    state = game.wait_state("the daily word", lambda s: s["scene"] == 4 and s["secretWord"])
+    check(state["secretWord"] == expected,
+          f"the word of {DAILY_DATE} came from the server: {state['secretWord']!r}, "
+          f"expected {expected!r}")
+    check(state["data"]["realTimeNow"].startswith(DAILY_DATE),
+          f"the date came from the server: {state['data']['realTimeNow']}")
+    game.shot("7-daily")
+
+
+def test_prefs_survive_a_reload(game):
+    page = game.page
+    values = [("webTestInt", "int", -123456), ("webTestFloat", "float", 0.25),
+              ("webTestText", "string", "کلمه‌ی روز")]
+    for key, kind, value in values:
+        check(page.evaluate(f"tirvandel.setPref({json.dumps(key)}, {json.dumps(kind)},"
+                            f" {json.dumps(value)})"), f"setPref {key}")
+    check(not page.evaluate("tirvandel.setPref('webTestInt', 'int', '12x')"),
+          "a bad value is refused")
+    page.evaluate("tirvandel.saved()")
+    page.reload()
+    game.first_frame()
+    prefs = page.evaluate("tirvandel.prefs()")
+    for key, kind, value in values:
+        check(key in prefs and prefs[key]["type"] == kind and prefs[key]["value"] == value,
+              f"{key} read back: {prefs.get(key)}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--page", required=True, help="the built page (build/web)")
+    parser.add_argument("--server", required=True, help="the tirvandel-server binary")
+    parser.add_argument("--shots", help="a folder for screenshots of each step")
+    parser.add_argument("--chromium", help="the browser (default: chromium on the PATH)")
+    args = parser.parse_args()
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+    log_dir = args.shots or os.path.dirname(os.path.abspath(args.page))
+    server = Server(args.server, args.page, os.path.join(log_dir, "browser-test-server.log"))
+    passed = failed = 0
+    try:
+        # Chromium's own autoplay rule, as players have it: sound after the first gesture.
+        with devtools.Browser(args.chromium) as browser:
+            page = browser.new_page(**VIEWPORT)
+            page.navigate(server.url)
+            game = Game(page, args.shots)
+            progress = None
+            steps = [
+                ("the first launch reaches the menu", lambda: test_first_launch(game)),
+                ("levels are won by touches and by keys",
+                 lambda: test_levels_by_touch_and_keys(game)),
+                ("a reload keeps the level and the coins",
+                 lambda: test_reload_keeps_progress(game, progress)),
+                ("the daily word arrives from the server", lambda: test_daily_word(game, server)),
+                ("preferences survive a reload", lambda: test_prefs_survive_a_reload(game)),
+            ]
+            for name, step in steps:
+                started = time.monotonic()
+                try:
+                    result = step()
+                    if result is not None:
+                        progress = result
+                    passed += 1
+                    print(f"ok - {name} ({time.monotonic() - started:.1f} s)")
+                except (AssertionError, devtools.DevToolsError) as error:
+                    failed += 1
+                    print(f"FAILED - {name}: {error}")
+                    game.shot("failed")
+                    break  # each step starts where the last one ended
+            skipped = len(steps) - passed - failed
+    finally:
+        server.stop()
+    print(f"browser test: {passed} passed, {failed} failed" +
+          (f", {skipped} skipped" if skipped else ""))
+    return 0 if failed == 0 and skipped == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
