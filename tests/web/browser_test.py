@@ -304,7 +304,7 @@ def main():
             skipped = len(steps) - passed - failed
     finally:
         server.stop()
-    print(f"browser test: {passed} passed, {failed} failed" +
+    print(f"browser: {passed} passed, {failed} failed" +
           (f", {skipped} skipped" if skipped else ""))
     return 0 if failed == 0 and skipped == 0 else 1
 
