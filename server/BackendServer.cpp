@@ -73,7 +73,21 @@ BackendServer::BackendServer(const Replies& replies, std::optional<StaticFiles> 
     // Registered last, so it only sees what no endpoint took.
     http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         if (webRoot_) {
+            // Asked again on every visit, so a new build is seen at once; an unchanged file is
+            // not sent again.
+            const std::string version = webRoot_->Version(req.path);
+            if (!version.empty() &&
+                StaticFiles::Matches(req.get_header_value("If-None-Match"), version)) {
+                res.set_header("Cache-Control", "no-cache");
+                res.set_header("ETag", version);
+                res.status = 304;
+                return;
+            }
             if (const auto file = webRoot_->Serve(req.path)) {
+                res.set_header("Cache-Control", "no-cache");
+                if (!version.empty()) {
+                    res.set_header("ETag", version);
+                }
                 Send(res, *file);
                 return;
             }

@@ -249,6 +249,19 @@ TEST(ServerBinary, ServesTheWebPageAndAnApiOtherOriginsMayCall) {
     ASSERT_TRUE(program);
     EXPECT_EQ(program->get_header_value("Content-Type"), "application/wasm");
     EXPECT_EQ(program->body, std::string("\0asm", 4));
+
+    // A returning player's browser asks whether its copy is current and downloads nothing.
+    EXPECT_EQ(program->get_header_value("Cache-Control"), "no-cache");
+    const std::string tag = program->get_header_value("ETag");
+    ASSERT_FALSE(tag.empty());
+    const auto again = client.Get("/tirvandel.wasm", {{"If-None-Match", tag}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 304);
+    EXPECT_TRUE(again->body.empty());
+    const auto stale = client.Get("/tirvandel.wasm", {{"If-None-Match", "\"0-0\""}});
+    ASSERT_TRUE(stale);
+    EXPECT_EQ(stale->status, 200);
+    EXPECT_EQ(stale->body, std::string("\0asm", 4));
     EXPECT_EQ(server.Stop(), 0);
 }
 
