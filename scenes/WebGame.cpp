@@ -55,6 +55,8 @@ const char* PointAnswer(const engine::GameObject* object) {
 
 }  // namespace
 
+// A failure ends the program at once, so the page hears of it (Module.onExit) and tells the
+// player rather than showing an empty canvas.
 int WebGame::Main(const std::vector<std::string>& args) {
     int scene = engine::SceneManager::FirstRegistered();
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -63,13 +65,13 @@ int WebGame::Main(const std::vector<std::string>& args) {
             if (!index || !engine::SceneManager::IsRegistered(*index)) {
                 std::cerr << "tirvandel: --scene takes a scene's build index, got " << args[i]
                           << std::endl;
-                return 2;
+                emscripten_force_exit(2);
             }
             scene = *index;
         } else {
             std::cerr << "tirvandel: unknown option " << args[i] << " (the page takes --scene N)"
                       << std::endl;
-            return 2;
+            emscripten_force_exit(2);
         }
     }
     engine::Random::InitState(std::random_device{}());
@@ -84,7 +86,7 @@ int WebGame::Main(const std::vector<std::string>& args) {
     if (!Platform()->Open(options)) {
         std::cerr << "tirvandel: this browser cannot show the game" << std::endl;
         Platform().reset();
-        return 1;
+        emscripten_force_exit(1);
     }
     engine::SceneManager::LoadSceneNow(scene);
     Platform()->Start();

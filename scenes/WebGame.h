@@ -11,7 +11,8 @@ namespace scenes {
 // driver's `state` and `prefs`, setting a preference, and where a button or a key is.
 class WebGame {
 public:
-    // Takes --scene N, as the window does. Returns at once; 0 when the game started.
+    // Takes --scene N, as the window does. Returns 0 at once when the game has started; on a
+    // bad option (status 2) or without a way to draw (1) the program ends there.
     static int Main(const std::vector<std::string>& args);
 };
 

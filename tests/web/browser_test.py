@@ -168,6 +168,19 @@ def test_first_launch(game):
 
 def test_levels_by_touch_and_keys(game):
     page = game.page
+    # Turned sideways, the drawing buffer follows and the letterboxed canvas still takes touches.
+    page.set_viewport(800, 480, 2)
+    page.wait_for("canvas.width === 1600 && canvas.height === 960", 10, what="the canvas to follow")
+    at = game.where("tirvandel.locate('GoToLevels')", "GoToLevels")
+    check(200 < at["x"] < 600, f"the portrait canvas is centred in the landscape page: {at}")
+    game.tap("GoToLevels")
+    game.wait_state("the level select", lambda s: s["scene"] == 2 and s["gameState"] == "Menu")
+    game.shot("4-landscape")
+    page.set_viewport(VIEWPORT["width"], VIEWPORT["height"], VIEWPORT["scale"])
+    page.wait_for(f"canvas.width === {VIEWPORT['width'] * VIEWPORT['scale']}", 10,
+                  what="the canvas to follow")
+    game.tap("GotoMenu")
+    game.wait_state("the menu", lambda s: s["scene"] == 1)
     game.tap("GoToLevels")
     game.wait_state("the level select", lambda s: s["scene"] == 2 and s["gameState"] == "Menu")
     game.tap("levelButtons[0]")
@@ -182,7 +195,7 @@ def test_levels_by_touch_and_keys(game):
     state = game.wait_state("the first win", lambda s: s["gameState"] == "LevelComplete")
     check(state["dataManager"]["level"] == 1, f"the level moved on: {state['dataManager']}")
     check(state["dataManager"]["coins"] > coins, f"coins were won: {state['dataManager']}")
-    game.shot("4-won-by-touch")
+    game.shot("5-won-by-touch")
 
     game.tap("NextButtonCallback")
     state = game.wait_state("level 2", lambda s: s["gameState"] == "Game"
@@ -206,7 +219,7 @@ def test_levels_by_touch_and_keys(game):
     state = game.wait_state("the second win", lambda s: s["gameState"] == "LevelComplete")
     check(state["dataManager"]["level"] == 2, f"the level moved on: {state['dataManager']}")
     check(state["dataManager"]["coins"] > coins, f"coins were won: {state['dataManager']}")
-    game.shot("5-won-by-keys")
+    game.shot("6-won-by-keys")
     return state["dataManager"]
 
 
@@ -224,7 +237,7 @@ def test_reload_keeps_progress(game, progress):
     check(state["dataManager"]["level"] == progress["level"]
           and state["dataManager"]["coins"] == progress["coins"],
           f"the level and the coins came back: {state['dataManager']} after {progress}")
-    game.shot("6-after-reload")
+    game.shot("7-after-reload")
     game.tap("GotoMenu")
     game.wait_state("the menu", lambda s: s["scene"] == 1)
 
@@ -239,7 +252,7 @@ def test_daily_word(game, server):
           f"expected {expected!r}")
     check(state["data"]["realTimeNow"].startswith(DAILY_DATE),
           f"the date came from the server: {state['data']['realTimeNow']}")
-    game.shot("7-daily")
+    game.shot("8-daily")
 
 
 def test_prefs_survive_a_reload(game):
@@ -258,6 +271,15 @@ def test_prefs_survive_a_reload(game):
     for key, kind, value in values:
         check(key in prefs and prefs[key]["type"] == kind and prefs[key]["value"] == value,
               f"{key} read back: {prefs.get(key)}")
+
+
+def test_a_bad_address_is_told(game, server):
+    page = game.page
+    page.navigate(server.url + "?scene=9")
+    notice = page.wait_for("notice.style.display !== 'none' && notice.textContent !== '…' &&"
+                           " notice.textContent", 30, what="the notice")
+    check(page.evaluate("tirvandel.firstFrame") is None, "nothing was drawn")
+    check(notice == "نشانی این صفحه نادرست است.", f"the player is told: {notice!r}")
 
 
 def main():
@@ -287,6 +309,7 @@ def main():
                  lambda: test_reload_keeps_progress(game, progress)),
                 ("the daily word arrives from the server", lambda: test_daily_word(game, server)),
                 ("preferences survive a reload", lambda: test_prefs_survive_a_reload(game)),
+                ("a page that cannot start says so", lambda: test_a_bad_address_is_told(game, server)),
             ]
             for name, step in steps:
                 started = time.monotonic()

@@ -211,14 +211,18 @@ class Page:
         self.console = []
         for domain in ("Page", "Runtime", "Network", "Performance"):
             self.command(domain + ".enable")
-        self.command("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
+        self.set_viewport(width, height, scale, mobile)
         if mobile:
             self.command("Emulation.setTouchEmulationEnabled", {"enabled": True,
                                                                 "maxTouchPoints": 5})
 
     def command(self, method, params=None, timeout=60):
         return self.browser.command(method, params, self.session, timeout)
+
+    def set_viewport(self, width, height, scale, mobile=True):
+        """The page's size in CSS pixels and its device pixel ratio, as a phone or window."""
+        self.command("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
 
     def navigate(self, url, timeout=60):
         self.browser.events = [e for e in self.browser.events
