@@ -1,6 +1,7 @@
 #include "server/StaticFiles.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -95,8 +96,9 @@ std::string StaticFiles::Version(std::string_view urlPath) const {
     if (error) {
         return {};
     }
-    return "\"" + std::to_string(size) + "-" + std::to_string(modified.time_since_epoch().count()) +
-           "\"";
+    const auto since1970 = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::file_clock::to_sys(modified).time_since_epoch());
+    return "\"" + std::to_string(size) + "-" + std::to_string(since1970.count()) + "\"";
 }
 
 bool StaticFiles::Matches(std::string_view ifNoneMatch, std::string_view etag) {
