@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -536,6 +537,7 @@ std::string HeadlessDriver::StateLine() {
     nlohmann::json state;
     state["scene"] = SceneManager::ActiveBuildIndex();
     state["time"] = Time::time;
+    state["clipboard"] = Clipboard::Text();
     if (HeadlessHooks::state) {
         HeadlessHooks::state(state);
     }
