@@ -196,6 +196,12 @@ def test_levels_by_touch_and_keys(game):
     check(state["dataManager"]["level"] == 1, f"the level moved on: {state['dataManager']}")
     check(state["dataManager"]["coins"] > coins, f"coins were won: {state['dataManager']}")
     game.shot("5-won-by-touch")
+    # Sharing the result puts it on the browser's clipboard.
+    game.tap("ShareResult")
+    shared = game.wait_state("the shared result", lambda s: s["clipboard"])["clipboard"]
+    check(word not in shared, f"the result does not give the word away: {shared!r}")
+    pasted = page.wait_for("navigator.clipboard.readText()", 10, what="the clipboard")
+    check(pasted == shared, f"the clipboard holds the result: {pasted!r}, the game {shared!r}")
 
     game.tap("NextButtonCallback")
     state = game.wait_state("level 2", lambda s: s["gameState"] == "Game"
@@ -298,6 +304,11 @@ def main():
         # Chromium's own autoplay rule, as players have it: sound after the first gesture.
         with devtools.Browser(args.chromium) as browser:
             page = browser.new_page(**VIEWPORT)
+            # As a player's focused page has it, and so that the test may read what was copied.
+            browser.command("Browser.grantPermissions", {
+                "origin": server.url.rstrip("/"),
+                "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+            page.command("Emulation.setFocusEmulationEnabled", {"enabled": True})
             page.navigate(server.url)
             game = Game(page, args.shots)
             progress = None

@@ -8,12 +8,14 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/World.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
 #include "engine/platform/UiRenderer.h"
+#include "engine/platform/web/WebClipboardBackend.h"
 
 // The page's JavaScript, kept out of the formatter's way.
 // clang-format off
@@ -70,6 +72,9 @@ WebPlatform::~WebPlatform() {
         SDL_DestroyWindow(window_);
     }
     Application::SetUrlOpener(nullptr);
+    if (ownsClipboard_) {
+        Clipboard::SetBackend(nullptr);
+    }
 }
 
 bool WebPlatform::Open(const Options& options) {
@@ -113,6 +118,8 @@ bool WebPlatform::Open(const Options& options) {
             Log::Warning("WebPlatform: cannot open " + url + ": " + SDL_GetError());
         }
     });
+    Clipboard::SetBackend(std::make_unique<WebClipboardBackend>());
+    ownsClipboard_ = true;
     if (options.audio) {
         Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
         ownsAudio_ = true;

@@ -15,7 +15,8 @@ namespace engine {
 class UiRenderer;
 
 // The game in a web page: SDL's canvas, drawn by the window's UiRenderer, with the same touch,
-// mouse and keyboard handling (PointerInput, KeyboardInput) and SDL_mixer sound. The browser
+// mouse and keyboard handling (PointerInput, KeyboardInput), SDL_mixer sound and the browser's
+// clipboard (WebClipboardBackend). The browser
 // owns the loop: Start asks for one call per animation frame (FrameStepper) and returns; nothing
 // blocks. The page sizes the canvas with CSS; the drawing buffer follows at the device's pixel
 // ratio, so the letterboxed canvas stays sharp on dense screens. Browsers keep sound off until
@@ -58,6 +59,7 @@ private:
     PointerInput pointer_;
     FrameStepper stepper_;
     bool ownsAudio_ = false;
+    bool ownsClipboard_ = false;
     bool started_ = false;
 };
 
