@@ -99,15 +99,30 @@ class Game:
             if state and test(state):
                 return state
             if time.monotonic() > deadline:
-                raise devtools.DevToolsError(
-                    f"waited {timeout} s for {what}; the state is {json.dumps(state)[:800]}")
+                brief = {key: state.get(key) for key in ("scene", "time", "mode", "gameState",
+                                                         "entry", "dataManager")}
+                brief["page"] = self.page.evaluate(
+                    "({started: performance.timeOrigin, firstFrame: tirvandel.firstFrame})")
+                raise devtools.DevToolsError(f"waited {timeout} s for {what}; the game: {brief}")
             time.sleep(0.05)
 
     def first_frame(self, timeout=60):
         return self.page.wait_for("tirvandel.firstFrame", timeout, what="the first frame")
 
     def where(self, expression, what, timeout=30):
-        return self.page.wait_for(expression, timeout, what=what + " to be touchable")
+        """Where to touch, once the target can be touched and has stopped moving (a panel
+        sliding in would take it away from under the finger)."""
+        deadline = time.monotonic() + timeout
+        last = None
+        while True:
+            at = self.page.evaluate(expression)
+            if at and at == last:
+                return at
+            last = at
+            if time.monotonic() > deadline:
+                raise devtools.DevToolsError(f"waited {timeout} s for {what} to be touchable"
+                                             f" and still (last at {at})")
+            time.sleep(0.1)
 
     def tap(self, name, timeout=30):
         at = self.where(f"tirvandel.locate({json.dumps(name)})", name, timeout)
