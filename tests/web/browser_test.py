@@ -2,7 +2,8 @@
 """The web build played in Debian's headless Chromium, as a player on a phone would.
 
 Serves build/web with tirvandel-server on a free loopback port (its clock held, so the daily
-word is known) and drives the page over the DevTools protocol:
+word is known), and a second one as another origin's backend, and drives the page over the
+DevTools protocol:
 
   - the page reaches its first frame, with a drawing buffer at the device's pixel ratio, and
     its sound waits for the first touch;
@@ -11,7 +12,8 @@ word is known) and drives the page over the DevTools protocol:
   - a level won by touching the on-screen keys, the next one by the physical keyboard (a Latin
     key, Backspace, Persian letters, Enter);
   - the page reloaded: the level and the coins are still there;
-  - the daily word arrives from the server;
+  - the daily word arrives from the server, and from a second server on another origin (its
+    CORS headers at work); a backend that is not there leaves the menu's retry on offer;
   - preferences set through the page survive a reload.
 
     tests/web/browser_test.py --page build/web --server build/test/server/tirvandel-server
@@ -22,6 +24,7 @@ import http.client
 import json
 import os
 import re
+import socket
 import subprocess
 import sys
 import time
@@ -50,10 +53,11 @@ LATIN_KEYS = dict(zip(
 
 
 class Server:
-    def __init__(self, binary, root, log_path):
+    def __init__(self, binary, root, log_path, extra_args=()):
         self.log = open(log_path, "w")
         self.process = subprocess.Popen(
-            [binary, "--host", "127.0.0.1", "--port", "0", "--web-root", root, "--now", SERVER_NOW],
+            [binary, "--host", "127.0.0.1", "--port", "0", "--web-root", root, "--now", SERVER_NOW,
+             *extra_args],
             stdout=subprocess.PIPE, stderr=self.log, stdin=subprocess.DEVNULL, text=True)
         line = self.process.stdout.readline().strip()
         found = re.fullmatch(r"tirvandel-server: listening on http://127\.0\.0\.1:(\d+)", line)
@@ -276,6 +280,34 @@ def test_daily_word(game, server):
     game.shot("8-daily")
 
 
+def test_another_origins_backend(browser, server, other, other_word, shots):
+    """The page from one server, its backend another (another origin), in a browser profile of
+    its own: the API's CORS headers let the page read the replies; a backend that is not there
+    leaves the daily mode shut with the menu's retry on offer."""
+    page = browser.new_page(**VIEWPORT, fresh_profile=True)
+    game = Game(page, shots)
+    try:
+        page.navigate(f"{server.url}?scene=1&backend={other.url}")
+        game.first_frame()
+        game.tap("dailyButton")
+        state = game.wait_state("the daily word from the other origin",
+                                lambda s: s["scene"] == 4 and s["secretWord"])
+        check(state["secretWord"] == other_word,
+              f"the other backend's word: {state['secretWord']!r}, expected {other_word!r}")
+
+        with socket.socket() as probe:  # a port that nothing serves
+            probe.bind(("127.0.0.1", 0))
+            nobody = probe.getsockname()[1]
+        page.navigate(f"{server.url}?scene=1&backend=http://127.0.0.1:{nobody}")
+        game.first_frame()
+        game.where("tirvandel.locate('retryFetch')", "the menu's retry", timeout=60)
+        state = game.state()
+        check(state["data"]["isFetchingOkay"] is False, f"no network date: {state['data']}")
+        game.shot("9-no-backend")
+    finally:
+        page.close()
+
+
 def test_prefs_survive_a_reload(game):
     page = game.page
     values = [("webTestInt", "int", -123456), ("webTestFloat", "float", 0.25),
@@ -314,8 +346,22 @@ def main():
         os.makedirs(args.shots, exist_ok=True)
     log_dir = args.shots or os.path.dirname(os.path.abspath(args.page))
     server = Server(args.server, args.page, os.path.join(log_dir, "browser-test-server.log"))
-    passed = failed = 0
+
+    passed = failed = skipped = 0
+    other = None
     try:
+        # The other backend pins another word on the day, so its word tells where it came from.
+        word = server.get_json(f"/games/getDailyDataByPackageName?date={DAILY_DATE}"
+                               f"&packageName={PACKAGE}")["data"]["SecretWord"]
+        words = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
+                             "words", "record.txt")
+        with open(words, encoding="utf-8") as listed:
+            other_word = next(w for w in (line.strip() for line in listed) if w and w != word)
+        schedule = os.path.join(log_dir, "browser-test-schedule.txt")
+        with open(schedule, "w", encoding="utf-8") as pins:
+            pins.write(f"{DAILY_DATE} {other_word}\n")
+        other = Server(args.server, args.page, os.path.join(log_dir, "browser-test-backend.log"),
+                       ["--schedule", schedule])
         # Chromium's own autoplay rule, as players have it: sound after the first gesture.
         with devtools.Browser(args.chromium) as browser:
             page = browser.new_page(**VIEWPORT)
@@ -334,6 +380,9 @@ def main():
                 ("a reload keeps the level and the coins",
                  lambda: test_reload_keeps_progress(game, progress)),
                 ("the daily word arrives from the server", lambda: test_daily_word(game, server)),
+                ("a backend on another origin serves the page, or fails plainly",
+                 lambda: test_another_origins_backend(browser, server, other, other_word,
+                                                      args.shots)),
                 ("preferences survive a reload", lambda: test_prefs_survive_a_reload(game)),
                 ("a page that cannot start says so", lambda: test_a_bad_address_is_told(game, server)),
             ]
@@ -353,6 +402,8 @@ def main():
             skipped = len(steps) - passed - failed
     finally:
         server.stop()
+        if other:
+            other.stop()
     print(f"browser: {passed} passed, {failed} failed" +
           (f", {skipped} skipped" if skipped else ""))
     return 0 if failed == 0 and skipped == 0 else 1

@@ -172,8 +172,14 @@ class Browser:
             except socket.timeout:
                 raise DevToolsError(f"no {method} within {timeout} s")
 
-    def new_page(self, width=360, height=640, scale=3, mobile=True):
-        target = self.command("Target.createTarget", {"url": "about:blank"})["targetId"]
+    def new_page(self, width=360, height=640, scale=3, mobile=True, fresh_profile=False):
+        """A tab; with fresh_profile, in a context of its own that shares no storage, cache or
+        cookies with the others (as another person's browser would)."""
+        params = {"url": "about:blank"}
+        if fresh_profile:
+            params["browserContextId"] = self.command("Target.createBrowserContext")[
+                "browserContextId"]
+        target = self.command("Target.createTarget", params)["targetId"]
         session = self.command("Target.attachToTarget",
                                {"targetId": target, "flatten": True})["sessionId"]
         return Page(self, target, session, width, height, scale, mobile)
@@ -208,6 +214,8 @@ class Page:
         self.browser = browser
         self.target = target
         self.session = session
+        self.context = browser.command("Target.getTargetInfo",
+                                       {"targetId": target})["targetInfo"].get("browserContextId")
         self.console = []
         for domain in ("Page", "Runtime", "Network", "Performance"):
             self.command(domain + ".enable")
@@ -218,6 +226,9 @@ class Page:
 
     def command(self, method, params=None, timeout=60):
         return self.browser.command(method, params, self.session, timeout)
+
+    def close(self):
+        self.browser.command("Target.closeTarget", {"targetId": self.target})
 
     def set_viewport(self, width, height, scale, mobile=True):
         """The page's size in CSS pixels and its device pixel ratio, as a phone or window."""
