@@ -214,8 +214,6 @@ class Page:
         self.browser = browser
         self.target = target
         self.session = session
-        self.context = browser.command("Target.getTargetInfo",
-                                       {"targetId": target})["targetInfo"].get("browserContextId")
         self.console = []
         for domain in ("Page", "Runtime", "Network", "Performance"):
             self.command(domain + ".enable")
