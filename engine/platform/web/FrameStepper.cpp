@@ -10,12 +10,18 @@ FrameStepper::Outcome FrameStepper::Step(double nowSeconds, const std::function<
     if (Application::IsPaused() || Application::QuitRequested()) {
         return Outcome::Skipped;
     }
-    // The first frame ticks as a frame of its own length.
-    const double elapsed = lastTick_ ? nowSeconds - *lastTick_ : kFrameSeconds;
-    if (elapsed < kFrameSeconds - kEarlySeconds) {
+    if (lastTick_ && nowSeconds + kEarlySeconds < nextDue_) {
         return Outcome::Skipped;
     }
+    // The first frame ticks as a frame of its own length.
+    const double elapsed = lastTick_ ? nowSeconds - *lastTick_ : kFrameSeconds;
     lastTick_ = nowSeconds;
+    // Due times step by a 60th, so ticks average 60 a second whatever the display's rate; a
+    // device that fell behind (or a page back from the background) starts afresh, not in a burst.
+    nextDue_ += kFrameSeconds;
+    if (nextDue_ < nowSeconds) {
+        nextDue_ = nowSeconds + kFrameSeconds;
+    }
     ++tickCount_;
     Engine::Tick(elapsed);
     if (!Redraw::Take()) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,32 +40,48 @@ protected:
     int draws_ = 0;
 };
 
-TEST_F(PlatformFrameStepper, TicksAtMostSixtyTimesASecondWhateverTheDisplay) {
+TEST_F(PlatformFrameStepper, TicksSixtyTimesASecondOnAnyDisplayAtTheRealPace) {
     struct Case {
         double hertz;
-        int frames;       // one second's animation frames
-        int ticks;        // how many of them ticked
-        float deltaTime;  // the game time of each tick
+        int ticks;  // in one second of animation frames
     };
-    // A 60 Hz display ticks every frame, even a little early; faster ones skip frames; a slow
-    // device ticks every frame with longer steps.
-    for (const Case c :
-         {Case{60, 60, 60, 1 / 60.f}, Case{59.5, 60, 60, 1 / 59.5f}, Case{62, 62, 62, 1 / 62.f},
-          Case{120, 120, 60, 1 / 60.f}, Case{240, 240, 60, 1 / 60.f}, Case{144, 144, 72, 2 / 144.f},
-          Case{30, 30, 30, 1 / 30.f}}) {
+    // A 60 Hz display ticks every frame, even with frames a little early or late; faster ones
+    // skip frames; a slow device ticks every frame, with longer steps.
+    for (const Case c : {Case{60, 60}, Case{59.5, 60}, Case{62, 60}, Case{75, 60}, Case{90, 60},
+                         Case{120, 60}, Case{144, 60}, Case{240, 60}, Case{30, 30}}) {
         SCOPED_TRACE(std::to_string(c.hertz) + " Hz");
         Engine::Reset();
         stepper_ = FrameStepper();
-        // Leave the first frame out: it ticks as one 60th whatever came before.
+        const int frames = static_cast<int>(std::lround(c.hertz));
+        // Ten seconds, so the count per second is exact over the run.
         Run(100, 1 / c.hertz, 1);
         const auto before = stepper_.TickCount();
         const double timeBefore = Time::time;
-        const std::vector<Outcome> outcomes = Run(100 + 1 / c.hertz, 1 / c.hertz, c.frames);
-        EXPECT_EQ(stepper_.TickCount() - before, static_cast<std::uint64_t>(c.ticks));
-        EXPECT_NEAR(Time::deltaTime, c.deltaTime, 1e-5);
-        EXPECT_NEAR(Time::time - timeBefore, 1.0, 0.02) << "the game runs at the real pace";
-        EXPECT_EQ(outcomes.front() == Outcome::Skipped, c.ticks < c.frames);
+        const std::vector<Outcome> outcomes = Run(100 + 1 / c.hertz, 1 / c.hertz, 10 * frames);
+        const double seconds = 10 * frames / c.hertz;
+        EXPECT_NEAR(static_cast<double>(stepper_.TickCount() - before) / seconds,
+                    std::min<double>(c.ticks, c.hertz), 0.2);
+        EXPECT_NEAR(Time::time - timeBefore, seconds, 0.02) << "the game runs at the real pace";
+        if (c.hertz <= 60) {
+            for (const Outcome outcome : outcomes) {
+                EXPECT_NE(outcome, Outcome::Skipped);
+            }
+            EXPECT_NEAR(Time::deltaTime, 1 / c.hertz, 1e-5);
+        }
     }
+}
+
+TEST_F(PlatformFrameStepper, AFrameFarLateTicksOnceAndTheRhythmStartsAgain) {
+    Run(0, 1 / 60.0, 10);
+    const auto ticks = stepper_.TickCount();
+    // A stall of half a second: one tick for it, then one per 60th again, no catching up.
+    EXPECT_NE(stepper_.Step(10 / 60.0 + 0.5, [] {}), Outcome::Skipped);
+    EXPECT_EQ(Run(10 / 60.0 + 0.5 + 1 / 120.0, 1 / 120.0, 12),
+              (std::vector<Outcome>{Outcome::Skipped, Outcome::Ticked, Outcome::Skipped,
+                                    Outcome::Ticked, Outcome::Skipped, Outcome::Ticked,
+                                    Outcome::Skipped, Outcome::Ticked, Outcome::Skipped,
+                                    Outcome::Ticked, Outcome::Skipped, Outcome::Ticked}));
+    EXPECT_EQ(stepper_.TickCount(), ticks + 7);
 }
 
 TEST_F(PlatformFrameStepper, DrawsOnlyTheTicksThatChangedThePicture) {
