@@ -25,6 +25,7 @@
 #include "engine/prefs/FlushingPrefsBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "scenes/UiBuilder.h"
 
@@ -47,6 +48,11 @@ const char* Answer(std::string text) {
 
 const char* PointAnswer(const engine::GameObject* object) {
     if (!object || !Platform() || !engine::EventSystem::ReachesCentre(*object)) {
+        return "null";
+    }
+    // A button that cannot be pressed yet takes no touch either.
+    if (const auto* button = object->GetComponent<engine::Button>();
+        button && !button->IsInteractable()) {
         return "null";
     }
     const engine::Vec2 at = Platform()->ToPage(engine::EventSystem::ScreenCentre(*object));
@@ -107,7 +113,8 @@ EMSCRIPTEN_KEEPALIVE const char* tirvandel_prefs() {
 }
 
 // The centre, in CSS pixels from the canvas's top-left corner, of the button `name` as the
-// driver's `tap` finds it; null when there is none or a touch there would reach something else.
+// driver's `tap` finds it; null when there is none, it cannot be pressed, or a touch there would
+// reach something else.
 EMSCRIPTEN_KEEPALIVE const char* tirvandel_locate(const char* name) {
     std::string why;
     return scenes::PointAnswer(engine::HeadlessDriver::FindButton(name, why));

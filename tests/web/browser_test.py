@@ -24,9 +24,11 @@ import http.client
 import json
 import os
 import re
+import shutil
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -344,7 +346,8 @@ def main():
     args = parser.parse_args()
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
-    log_dir = args.shots or os.path.dirname(os.path.abspath(args.page))
+    # The servers' logs and the schedule, apart from any other run's.
+    log_dir = tempfile.mkdtemp(prefix="tirvandel-browser-test-")
     server = Server(args.server, args.page, os.path.join(log_dir, "browser-test-server.log"))
 
     passed = failed = skipped = 0
@@ -404,6 +407,10 @@ def main():
         server.stop()
         if other:
             other.stop()
+    if failed or skipped:
+        print(f"the servers' logs are in {log_dir}")
+    else:
+        shutil.rmtree(log_dir, ignore_errors=True)
     print(f"browser: {passed} passed, {failed} failed" +
           (f", {skipped} skipped" if skipped else ""))
     return 0 if failed == 0 and skipped == 0 else 1
