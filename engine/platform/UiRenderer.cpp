@@ -16,11 +16,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Utf.h"
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -425,26 +427,33 @@ void UiRenderer::Draw(const World& world) {
     SDL_RenderSetClipRect(renderer_, &canvasRect);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
+    held_ = EventSystem::HeldObject();
     for (const GameObject* root : world.RootObjects()) {
-        Visit(*root, canvasToPixels, 1, false, false);
+        Visit(*root, canvasToPixels, 1, false, false, false);
     }
+    held_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
     Evict();
 }
 
 void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
-                       bool dimmed, bool scaled) {
+                       bool dimmed, bool pressed, bool scaled) {
     if (!object.activeSelf() || object.IsDestroyPending()) {
         return;
     }
     float alpha = parentAlpha;
+    bool pressedHere = false;
     for (const auto& component : object.components()) {
         if (auto* group = dynamic_cast<const CanvasGroup*>(component.get());
             group && group->enabled()) {
             alpha *= group->alpha();
-        } else if (auto* button = dynamic_cast<const Button*>(component.get());
-                   button && !button->IsInteractable()) {
-            dimmed = true;
+        } else if (auto* button = dynamic_cast<const Button*>(component.get())) {
+            if (!button->IsInteractable()) {
+                dimmed = true;
+            } else if (&object == held_) {
+                pressed = true;
+                pressedHere = true;
+            }
         }
     }
     if (alpha <= 0) {
@@ -453,7 +462,16 @@ void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, f
     const RectTransform& transform = object.transform();
     const Vec3 localScale = transform.localScale();
     scaled = scaled || std::abs(localScale.x - 1) > 1e-4f || std::abs(localScale.y - 1) > 1e-4f;
-    const Node node{parentToPixels * transform.LocalToParent(), alpha, dimmed, scaled};
+    Affine toPixels = parentToPixels * transform.LocalToParent();
+    if (pressedHere) {
+        // Shrunk about the centre of its rectangle: only drawn so, it is hit where it stands.
+        const Rect r = transform.rect();
+        const Vec2 c{r.x + r.width / 2, r.y + r.height / 2};
+        const float k = kPressedScale;
+        toPixels = toPixels * Affine{k, 0, 0, k, c.x * (1 - k), c.y * (1 - k)};
+        scaled = true;
+    }
+    const Node node{toPixels, alpha, dimmed, pressed, scaled};
     for (const auto& component : object.components()) {
         if (!component->enabled()) {
             continue;
@@ -465,14 +483,19 @@ void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, f
         }
     }
     for (const GameObject* child : object.children()) {
-        Visit(*child, node.toPixels, alpha, dimmed, scaled);
+        Visit(*child, node.toPixels, alpha, dimmed, pressed, scaled);
     }
 }
 
 void UiRenderer::DrawImage(const Image& image, const GameObject& object, const Node& node) {
-    Color color = image.color();
+    Color color = image.shownColor();
     if (node.dimmed) {
         color = Multiply(color, kDisabledTint);
+    } else if (node.pressed) {
+        color = Multiply(color, kPressedTint);
+    }
+    if (image.IsHoldingLook()) {
+        Redraw::Request();  // the held look ends without a new value being set
     }
     color.a *= node.alpha;
     const Rect r = object.transform().rect();
@@ -545,12 +568,18 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
 }
 
 void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node& node) {
-    if (text.text().empty()) {
+    if (text.IsHoldingLook()) {
+        Redraw::Request();  // the held look ends without a new value being set
+    }
+    const std::u16string& shown = text.shownText();
+    if (shown.empty()) {
         return;
     }
-    Color color = text.color();
+    Color color = text.shownColor();
     if (node.dimmed) {
         color = Multiply(color, kDisabledTint);
+    } else if (node.pressed) {
+        color = Multiply(color, kPressedTint);
     }
     color.a *= node.alpha;
     const Affine& P = node.toPixels;
@@ -564,7 +593,7 @@ void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node
 
     std::vector<std::string> lines;
     {
-        const std::string all = Utf::ToUtf8(text.text());
+        const std::string all = Utf::ToUtf8(shown);
         std::size_t start = 0;
         while (true) {
             const std::size_t end = all.find('\n', start);

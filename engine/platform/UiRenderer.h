@@ -28,6 +28,10 @@ class UiRenderer {
 public:
     // What a button that cannot be pressed is multiplied by.
     static constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+    // A button held down: a little smaller about its centre and a shade darker, with everything
+    // on it.
+    static constexpr float kPressedScale = 0.94f;
+    static constexpr Color kPressedTint{0.86f, 0.86f, 0.86f, 1};
 
     explicit UiRenderer(SDL_Renderer* renderer);
     ~UiRenderer();
@@ -53,11 +57,12 @@ private:
         Affine toPixels;  // the object's local space to output pixels (y down)
         float alpha;      // canvas groups multiplied
         bool dimmed;      // inside a button that cannot be pressed
+        bool pressed;     // inside a button held down
         bool scaled;      // some transform on the way down is scaled
     };
 
     void Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
-               bool dimmed, bool scaled);
+               bool dimmed, bool pressed, bool scaled);
     void DrawImage(const Image& image, const GameObject& object, const Node& node);
     void DrawText(const Text& text, const GameObject& object, const Node& node);
     Cached* Picture(const std::string& assetPath, int width, int height);
@@ -72,6 +77,7 @@ private:
     std::map<std::tuple<std::string, int, int>, Cached> pictures_;
     std::map<std::tuple<std::string, int, int>, Cached> texts_;
     std::set<std::string> badPictures_;
+    const GameObject* held_ = nullptr;  // the button held down in this drawing
 };
 
 }  // namespace engine
