@@ -2,6 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/BoardMotion.h"
 #include "game/core/KeyboardKey.h"
 #include "game/core/LetterContainer.h"
 #include "game/core/WordContainer.h"
@@ -49,6 +50,7 @@ Box BoardBuilder::TileBox(int row, int tile) {
 Board BoardBuilder::Build(UiBuilder& ui, engine::GameObject* gamePanel) {
     Board board;
     engine::GameObject* rows = ui.Node("board", gamePanel, {0, 0, kCanvasWidth, 1920});
+    rows->AddComponent<game::BoardMotion>();
     for (int r = 0; r < kRows; ++r) {
         const float top = TileBox(r, 0).top;
         engine::GameObject* row = ui.Node(UiBuilder::Indexed("wordContainers", r), rows,

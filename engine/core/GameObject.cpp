@@ -46,6 +46,21 @@ int GameObject::SiblingIndex() const {
     return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
 }
 
+bool GameObject::DrawnAfter(const GameObject& other) const {
+    auto path = [](const GameObject& object) {
+        std::vector<int> indices;
+        for (const GameObject* o = &object; o; o = o->parent_) {
+            indices.push_back(o->SiblingIndex());
+        }
+        std::reverse(indices.begin(), indices.end());
+        return indices;
+    };
+    const std::vector<int> mine = path(*this);
+    const std::vector<int> theirs = path(other);
+    // A descendant compares greater than its ancestor: its path goes on where the other's ends.
+    return std::lexicographical_compare(theirs.begin(), theirs.end(), mine.begin(), mine.end());
+}
+
 GameObject* GameObject::Find(std::string_view path) const {
     const GameObject* current = this;
     while (!path.empty()) {
