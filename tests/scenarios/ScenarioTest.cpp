@@ -90,10 +90,15 @@ TEST(RecordScenario, WinsInTheFirstAndLastRowsThenALossThenARejectedWord) {
         EXPECT_EQ(KeyValidity(state, letter), "Valid") << letter;
     }
     ExpectAllShouldReset(state, true);
+    // The solved row stays in view while it turns; the win panel, already filled, comes after.
     json dump = game.Dump();
+    EXPECT_EQ(Object(dump, "levelCompleteCG")["shown"], false);
+    EXPECT_EQ(Object(dump, "gameCG")["shown"], true);
+    EXPECT_EQ(Object(dump, "levelCompleteSecretWord")["text"], Shaped(first));
+    game.Add(kUntilEndPanel);
+    dump = game.Dump();
     EXPECT_EQ(Object(dump, "levelCompleteCG")["shown"], true);
     EXPECT_EQ(Object(dump, "gameCG")["shown"], false);
-    EXPECT_EQ(Object(dump, "levelCompleteSecretWord")["text"], Shaped(first));
 
     // The next puzzle starts clean.
     game.Add("tap NextButtonCallback");
@@ -118,7 +123,7 @@ TEST(RecordScenario, WinsInTheFirstAndLastRowsThenALossThenARejectedWord) {
     ExpectWinningRow(state, 5, second);
 
     // A loss: six wrong guesses; the score falls to 0, the best score stays.
-    game.Add("tap NextButtonCallback");
+    game.Add(kUntilEndPanel + "tap NextButtonCallback");
     const std::string third = game.State()["secretWord"];
     const auto wrongs = WrongWords(third, 6);
     for (const std::string& wrong : wrongs) {
@@ -132,11 +137,15 @@ TEST(RecordScenario, WinsInTheFirstAndLastRowsThenALossThenARejectedWord) {
         EXPECT_EQ(RowWord(state, row), wrongs[row]);
     }
     dump = game.Dump();
+    EXPECT_EQ(Object(dump, "gameoverCG")["shown"], false) << "the last row is still turning";
+    game.Add(kUntilEndPanel);
+    dump = game.Dump();
     EXPECT_EQ(Object(dump, "gameoverCG")["shown"], true);
     EXPECT_EQ(Object(dump, "gameCG")["shown"], false);
     EXPECT_EQ(Object(dump, "gameoverSecretWord")["text"], Shaped(third));
 
-    // A rejected word in the next puzzle: the row empties and the notice shows for 2 s.
+    // A rejected word in the next puzzle: the row empties at once and, once it has shaken, the
+    // notice shows for 2 s.
     game.Add("tap NextButtonCallback");
     Guess(game, kNotAWord);
     state = game.State();
@@ -144,6 +153,8 @@ TEST(RecordScenario, WinsInTheFirstAndLastRowsThenALossThenARejectedWord) {
     EXPECT_EQ(state["gameState"], "Game");
     ExpectFreshBoard(state, 0);
     EXPECT_EQ(state["canAddLetter"], true);
+    EXPECT_EQ(Object(game.Dump(), "popupUnMatchWindow")["shown"], false);
+    game.Add("wait 0.5");
     EXPECT_EQ(Object(game.Dump(), "popupUnMatchWindow")["shown"], true);
     game.Add("wait 2.1");
     EXPECT_EQ(Object(game.Dump(), "popupUnMatchWindow")["shown"], false);
@@ -194,7 +205,7 @@ TEST(LevelsScenario, LevelsInOrderWithFreeLettersGreyedKeysALossAndARejectedWord
     EXPECT_EQ(Object(dump, "levelButtonTxt[0]")["active"], false);
 
     // Level 1: three free letters, fifteen greyed keys; a win with the sixth guess.
-    game.Add("tap NextButtonCallback");
+    game.Add(kUntilEndPanel + "tap NextButtonCallback");
     state = game.State();
     const std::string level1 = state["secretWord"];
     EXPECT_EQ(level1, "مدارس");
@@ -211,7 +222,7 @@ TEST(LevelsScenario, LevelsInOrderWithFreeLettersGreyedKeysALossAndARejectedWord
     ExpectWinningRow(state, 5, level1);
 
     // Level 2 lost: the level stays, the record score is reset, the paid way back is open.
-    game.Add("tap NextButtonCallback");
+    game.Add(kUntilEndPanel + "tap NextButtonCallback");
     const std::string level2 = game.State()["secretWord"];
     EXPECT_EQ(level2, "کتیبه");
     for (const std::string& wrong : WrongWords(level2, 6)) {
@@ -221,6 +232,7 @@ TEST(LevelsScenario, LevelsInOrderWithFreeLettersGreyedKeysALossAndARejectedWord
     EXPECT_EQ(state["gameState"], "Gameover");
     EXPECT_EQ(state["dataManager"]["level"], 2);
     EXPECT_EQ(state["dataManager"]["score"], 0);
+    game.Add(kUntilEndPanel);
     dump = game.Dump();
     EXPECT_EQ(Object(dump, "gameoverCG")["shown"], true);
     EXPECT_EQ(Object(dump, "give5Btn")["interactable"], true);
@@ -228,8 +240,9 @@ TEST(LevelsScenario, LevelsInOrderWithFreeLettersGreyedKeysALossAndARejectedWord
     EXPECT_EQ(Object(dump, "coinText")["text"], "\u0661\u0662\u0660");  // 120, shaped
 
     // Back to the level select for 5 coins, and the same level again: a fresh board with its
-    // free letters and exactly its ten greyed keys, put on after the keyboard was cleared.
-    game.Add("tap give5Btn");
+    // free letters and exactly its ten greyed keys, put on after the keyboard was cleared. The
+    // loss panel fades out over the level select.
+    game.Add("tap give5Btn\nwait 0.3");
     state = game.State();
     EXPECT_EQ(state["gameState"], "Menu");
     EXPECT_EQ(state["dataManager"]["coins"], 115);
@@ -252,6 +265,7 @@ TEST(LevelsScenario, LevelsInOrderWithFreeLettersGreyedKeysALossAndARejectedWord
     Guess(game, kNotAWord);
     state = game.State();
     ExpectFreshBoard(state, 0);
+    game.Add("wait 0.5");
     EXPECT_EQ(Object(game.Dump(), "popupUnMatchWindow")["shown"], true);
     game.Add("wait 2.1");
     Guess(game, level2);
