@@ -292,6 +292,7 @@ dump
     for (const std::string& word : WrongWords(kWord, 6)) {
         script += "type " + word + "\ntap tryButton\n";
     }
+    script += kUntilEndPanel;
     script += R"(state
 dump
 tap give400Coins
@@ -306,6 +307,7 @@ tap dailyButton
     for (const std::string& word : WrongWords(kWord, 6)) {
         script += "type " + word + "\ntap tryButton\n";
     }
+    script += kUntilEndPanel;
     script += R"(tap give400Coins
 state
 tap dailyButton
@@ -358,7 +360,7 @@ TEST_F(DailyScenario, TheStartPanelAndTheLoadingPopupAsAPlayerSeesThem) {
         "load 1\nnet-wait\ntap dailyButton\nwait 2.1\n"
         "wait 0.3\ndump\nscreenshot " +
             loading + "\nnet-wait\ndump\nscreenshot " + start +
-            "\ntap dailyButton\ntype ل\ndump\nscreenshot " + typed + "\n",
+            "\ntap dailyButton\ntype ل\nwait 0.3\ndump\nscreenshot " + typed + "\n",
         kSeed, options);
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.lines.size(), 3u);
