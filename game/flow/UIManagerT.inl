@@ -304,25 +304,31 @@ void UIManagerT<Mode, Derived>::FadeOut(engine::CanvasGroup* cg, float delay, fl
     }
     engine::GameObject* object = &cg->gameObject();
     engine::TweenManager::Kill(object);
-    cg->SetInteractable(false);
-    cg->SetBlocksRaycasts(false);
     if (!(seconds > 0) && !(delay > 0)) {
         detail::SetScale(*cg, 1);
         HideCG(cg);
         return;
     }
-    engine::TweenManager::Fade(cg, 0, seconds).SetDelay(delay).SetEase(engine::Ease::InQuad);
+    // Out of reach at once; drawn as it was (not dimmed) until it is gone.
+    cg->SetBlocksRaycasts(false);
+    auto gone = [ref = engine::Ref<engine::CanvasGroup>(cg)] {
+        if (engine::CanvasGroup* live = ref.get()) {
+            detail::SetScale(*live, 1);
+            HideCG(live);
+        }
+    };
     if (seconds > 0) {
+        // Before the fade: tweens step in the order they started, and the fade's end puts the
+        // panel back to its size.
         const float grown = detail::kPanelGrowth;
         engine::TweenManager::Scale(object, {grown, grown, 1}, seconds)
             .SetDelay(delay)
-            .SetEase(engine::Ease::InQuad)
-            .OnComplete([ref = engine::Ref<engine::CanvasGroup>(cg)] {
-                if (engine::CanvasGroup* live = ref.get()) {
-                    detail::SetScale(*live, 1);
-                }
-            });
+            .SetEase(engine::Ease::InQuad);
     }
+    engine::TweenManager::Fade(cg, 0, seconds)
+        .SetDelay(delay)
+        .SetEase(engine::Ease::InQuad)
+        .OnComplete(gone);
 }
 
 template <class Mode, class Derived>

@@ -144,7 +144,10 @@ TEST(EntryScenario, ASolvedLevelCountsItsCoinsAndTheWayBackShowsTheInterstitial)
     Scenario game(11);
     game.Add("tap GoToLevels\nwait 2.1\ntap levelButtons[0]");
     const std::string word = game.State()["secretWord"];
-    game.Add("type " + word + "\ntap tryButton\nwait 0.52");
+    // The coins come with the win panel, once the solved row has turned and jumped (1.09 s).
+    game.Add("type " + word + "\ntap tryButton\nwait 1.07");
+    EXPECT_EQ(Object(game.Dump(), "pileOfCoins")["active"], false);
+    game.Add("wait 0.55");
     nlohmann::json dump = game.Dump();
     EXPECT_EQ(Object(dump, "pileOfCoins")["active"], true);
     EXPECT_EQ(Object(dump, "pileOfCoinsCounterText")["text"], ShapedNumber(105));

@@ -225,6 +225,38 @@ TEST(Look, ARowTurnsTileByTileFromTheRightEachTakingItsColourHalfWay) {
                 whole * 0.03f);
 }
 
+TEST(Look, TheWinPanelStaysAwayWhileTheSolvedRowTurnsAndComesAfter) {
+    const std::u16string word(game::LevelTable::Row(0)->word);
+    Look look;
+    look.Add(kToLevels + kIntoLevel1 + "type " + Utf8(word) + "\ntap tryButton\nwait 0.8");
+    const int turning = look.Screenshot();
+    look.Add(kUntilEndPanel + "dump");
+    const int after = look.Screenshot();
+    const auto lines = look.Play();
+    ASSERT_FALSE(lines.empty());
+    const json& dump = lines.back();
+    const Shot during = look.Read(turning);
+    const Shot shown = look.Read(after);
+    ASSERT_TRUE(during.ok() && shown.ok());
+    const Rgb green = kNormalColours[V];
+    const Rgb card{0xFF, 0xFB, 0xF4};
+    const json title = At(dump, "levelCompleteCG/card/title").at("rect");
+    const Rgb titleInk{0x4A, 0x9E, 0x50};
+    for (int tile = 0; tile < 5; ++tile) {
+        // The whole solved row in view, green, with nothing over it.
+        ExpectMostly(during, TileRect(dump, tile), green, "tile " + std::to_string(tile));
+    }
+    EXPECT_EQ(during.Count(title, Like(titleInk, 12)), 0) << "no win title yet";
+    // Then the panel covers the board: its card and title where the row stood.
+    const json middle = At(dump, "levelCompleteCG/card").at("rect");
+    EXPECT_TRUE(Near(shown.Centre(middle), card, 8));
+    EXPECT_GT(shown.Count(title, Like(titleInk, 12)), 50) << "the win title is drawn";
+    for (int tile = 0; tile < 5; ++tile) {
+        EXPECT_EQ(shown.Count(Inset(TileRect(dump, tile), 0.3f), Like(green, 3)), 0)
+            << "tile " << tile << " is under the panel";
+    }
+}
+
 TEST(Look, ShapedLabelsDrawTheirLettersInsideTheirRectangles) {
     struct Case {
         const char* name;

@@ -279,6 +279,40 @@ TEST(LevelsScenario, LevelsInOrderWithFreeLettersGreyedKeysALossAndARejectedWord
 // The record mode on a fresh puzzle: no free letters on the board.
 const std::string kToRecord = "pref-set level int 32\nload 1\ntap vozararBtn\n";
 
+// The win panel waits for the solved row: a tap before it shows is refused as a finger's would
+// reach nothing of it; from its first faded-in frame its buttons answer.
+TEST(EndPanelScenario, TheWinPanelAnswersFromItsFirstVisibleFrameAndNotBefore) {
+    Scenario game(kSeed);
+    game.Add(kToRecord);
+    const std::string secret = game.State()["secretWord"];
+    struct Case {
+        double wait;
+        bool reached;
+    };
+    const Case cases[] = {{0, false}, {0.9, false}, {1.15, true}, {1.5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tap " + std::to_string(c.wait) + " s after the guess");
+        const RunResult run = GameProcess::Run(kToRecord + "type " + secret +
+                                                   "\ntap tryButton\nwait " +
+                                                   std::to_string(c.wait) +
+                                                   "\ndump\ntap NextButtonCallback\nstate\n",
+                                               kSeed);
+        ASSERT_FALSE(run.lines.empty());
+        const json panel = Object(run.lines[0], "levelCompleteCG");
+        EXPECT_EQ(panel["shown"], c.reached);
+        EXPECT_EQ(Object(run.lines[0], "NextButtonCallback")["interactable"], c.reached);
+        if (c.reached) {
+            ASSERT_EQ(run.status, 0) << run.err;
+            ASSERT_EQ(run.lines.size(), 2u);
+            EXPECT_EQ(run.lines[1]["gameState"], "Game");
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find("NextButtonCallback is not shown"), std::string::npos)
+                << run.err;
+        }
+    }
+}
+
 TEST(PhysicalKeyScenario, KeysTypeByTheirLatinPlaceEraseAndSubmit) {
     Scenario game(kSeed);
     game.Add(kToRecord + "key q\nkey Shift+h\nkey ;\nkey BackSpace");
