@@ -5,6 +5,7 @@
 #include "engine/core/Utf.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Appear.h"
 #include "engine/ui/Image.h"
 #include "game/core/Fa.h"
 #include "game/core/InputManagerDaily.h"
@@ -199,11 +200,8 @@ void DailyScene::Build(engine::World& world) {
                        420, kPopupButtonHeight},
                       Texts::close, ButtonLook::Primary, 54);
     // The popup is the screen's to close.
-    ncClose->AddListener([ref = engine::Ref<GameObject>(ncPopUp)] {
-        if (ref) {
-            ref->SetActive(false);
-        }
-    });
+    ncClose->AddListener(
+        [ref = engine::Ref<GameObject>(ncPopUp)] { engine::Appear::Hide(ref.get()); });
     WordPopups wordPopups = BuildWordPopups(ui);
 
     Family<game::DailyMode> family;

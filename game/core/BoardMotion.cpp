@@ -75,9 +75,7 @@ void BoardMotion::Reveal(WordContainer& row, const std::vector<engine::Ref<Keybo
         engine::GameObject& object = Settled(*tile);
         // Edge on at half way, where the new colour takes over; then open again.
         TweenManager::Scale(&object, {1, 0, 1}, half).SetDelay(start).SetEase(Ease::InSine);
-        TweenManager::Scale(&object, {1, 1, 1}, half)
-            .SetDelay(start + half)
-            .SetEase(Ease::OutSine);
+        TweenManager::Scale(&object, {1, 1, 1}, half).SetDelay(start + half).SetEase(Ease::OutSine);
     }
     const float whole = RevealSeconds(row);
     for (const auto& key : keys) {

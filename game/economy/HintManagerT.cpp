@@ -9,6 +9,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Utf.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Appear.h"
 #include "game/core/DataManager.h"
 #include "game/core/Fa.h"
 #include "game/core/InputManager.h"
@@ -34,15 +35,13 @@ void Show(const engine::Ref<engine::GameObject>& object, const char* field) {
         engine::Log::Warning(std::string("hints: ") + field + " is not set; nothing to show");
         return;
     }
-    object->SetActive(true);
+    engine::Appear::Show(object.get());
 }
 
 // Hiding a popup a scene does not have is nothing to report: the record mode has no
 // explanation popups, yet every close button hides them.
 void Hide(const engine::Ref<engine::GameObject>& object) {
-    if (object) {
-        object->SetActive(false);
-    }
+    engine::Appear::Hide(object.get());
 }
 
 std::u16string ShapedNumber(std::int32_t value) {

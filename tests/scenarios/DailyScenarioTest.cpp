@@ -104,6 +104,7 @@ dump
 tap dailyButton
 wait 2.1
 net-wait
+wait 0.2
 state
 dump
 tap dailyButton
@@ -176,6 +177,7 @@ TEST_F(DailyScenario, FetchFailedThenRetryThenOk) {
     server.time().failFirst = server.time().requests.exchange(0);
     ASSERT_GE(server.time().failFirst, 1);
     server.word().failFirst = 1;
+    // Popups fade out: each look at one that went waits for its fade.
     const std::vector<json> lines = Run(R"(load 1
 net-wait
 wait 0.1
@@ -183,16 +185,18 @@ state
 dump
 tap retryFetch
 net-wait
-wait 0.1
+wait 0.2
 state
 dump
 tap dailyButton
 wait 2.1
 net-wait
+wait 0.2
 state
 dump
 tap retryButton
 net-wait
+wait 0.2
 state
 dump
 )");
@@ -260,6 +264,7 @@ wait 0.5
 state
 dump
 net-wait
+wait 0.2
 state
 dump
 )");
@@ -287,6 +292,7 @@ tap dailyButton
 tap ChefEscape
 dump
 tap ChefEscapeNoBtn
+wait 0.2
 dump
 )";
     for (const std::string& word : WrongWords(kWord, 6)) {
@@ -359,7 +365,7 @@ TEST_F(DailyScenario, TheStartPanelAndTheLoadingPopupAsAPlayerSeesThem) {
     const RunResult run = GameProcess::Run(
         "load 1\nnet-wait\ntap dailyButton\nwait 2.1\n"
         "wait 0.3\ndump\nscreenshot " +
-            loading + "\nnet-wait\ndump\nscreenshot " + start +
+            loading + "\nnet-wait\nwait 0.2\ndump\nscreenshot " + start +
             "\ntap dailyButton\ntype ل\nwait 0.3\ndump\nscreenshot " + typed + "\n",
         kSeed, options);
     ASSERT_EQ(run.status, 0) << run.err;

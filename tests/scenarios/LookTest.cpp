@@ -623,8 +623,8 @@ TEST(Look, TheShopShowsTheBalanceAndLeadsBackToTheMenu) {
 TEST(Look, TheInGameShopPopupOpensFromTheNotEnoughCoinsPopupWithTheBalance) {
     Look look;
     look.Add("pref-set coins int 7\nload 1\n" + kToLevels +
-             "tap levelButtons[0]\ntap LetterHint\ndump\ntap ShopPopup\ndump\n"
-             "tap BackButtonShopPopup\ndump");
+             "tap levelButtons[0]\ntap LetterHint\ndump\ntap ShopPopup\nwait 0.2\ndump\n"
+             "tap BackButtonShopPopup\nwait 0.2\ndump");
     const auto lines = look.Play();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(At(lines[0], "gameCG/popupNC").at("shown"), true);
