@@ -1,5 +1,6 @@
 #include "scenes/ModeScreens.h"
 
+#include "engine/ui/Appear.h"
 #include "engine/ui/Image.h"
 #include "game/core/TilePalette.h"
 #include "game/core/Validity.h"
@@ -278,11 +279,9 @@ engine::GameObject* ModeScreens::BuildTutorial(UiBuilder& ui, std::string name) 
     engine::Button* close =
         ui.TextButton("closeTutorial", card, {(w - 420) / 2, kCardHeight - 220, 420, 150},
                       Texts::close, ButtonLook::Primary);
-    close->AddListener([ref = engine::Ref<engine::GameObject>(panel)] {
-        if (ref) {
-            ref->SetActive(false);
-        }
-    });
+    close->AddListener(
+        [ref = engine::Ref<engine::GameObject>(panel)] { engine::Appear::Hide(ref.get()); });
+    panel->AddComponent<engine::Appear>()->scaled = card;
     panel->SetActive(false);
     return panel;
 }

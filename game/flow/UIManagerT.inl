@@ -273,14 +273,18 @@ void UIManagerT<Mode, Derived>::FadeIn(engine::CanvasGroup* cg, float delay) {
         return;
     }
     // Out of reach until it starts to show; from then on its buttons answer.
-    cg->SetInteractable(false);
-    cg->SetBlocksRaycasts(false);
     auto reachable = [ref = engine::Ref<engine::CanvasGroup>(cg)] {
         if (engine::CanvasGroup* live = ref.get()) {
             live->SetInteractable(true);
             live->SetBlocksRaycasts(true);
         }
     };
+    if (delay > 0) {
+        cg->SetInteractable(false);
+        cg->SetBlocksRaycasts(false);
+    } else {
+        reachable();
+    }
     if (!(panelFadeSeconds > 0)) {
         engine::TweenManager::Fade(cg, 1, 0).SetDelay(delay).OnStart(reachable);
         return;
