@@ -97,8 +97,7 @@ RunResult GameProcess::Launch(const std::filesystem::path& scriptPath, std::uint
                                         : options.environment;
     const std::string command = environment + " " + Quote(TIRVANDEL_BINARY) + " --headless" +
                                 extra + " --prefs " + Quote(prefsPath) + " --seed " +
-                                std::to_string(seed) + " --scene " +
-                                std::to_string(options.scene) +
+                                std::to_string(seed) + " --scene " + std::to_string(options.scene) +
                                 (screen.empty() ? "" : " --screen " + screen) + " --script " +
                                 Quote(scriptPath) + " 2>" + Quote(errPath);
     RunResult result;

@@ -292,11 +292,10 @@ TEST(EndPanelScenario, TheWinPanelAnswersFromItsFirstVisibleFrameAndNotBefore) {
     const Case cases[] = {{0, false}, {0.9, false}, {1.15, true}, {1.5, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE("tap " + std::to_string(c.wait) + " s after the guess");
-        const RunResult run = GameProcess::Run(kToRecord + "type " + secret +
-                                                   "\ntap tryButton\nwait " +
-                                                   std::to_string(c.wait) +
-                                                   "\ndump\ntap NextButtonCallback\nstate\n",
-                                               kSeed);
+        const RunResult run =
+            GameProcess::Run(kToRecord + "type " + secret + "\ntap tryButton\nwait " +
+                                 std::to_string(c.wait) + "\ndump\ntap NextButtonCallback\nstate\n",
+                             kSeed);
         ASSERT_FALSE(run.lines.empty());
         const json panel = Object(run.lines[0], "levelCompleteCG");
         EXPECT_EQ(panel["shown"], c.reached);
@@ -349,21 +348,20 @@ TEST(PhysicalKeyScenario, KeysDoNothingUnderAPopup) {
 }
 
 TEST(LevelsScenario, ATapReachesOnlyTheLevelsOfTheShownPage) {
+    // The level select opens on the page of the current level: the last level, the last page.
     const std::string toLevels = "pref-set level int 143\nload 1\ntap GoToLevels\nwait 2.1\n";
-    const RunResult early = GameProcess::Run(toLevels + "tap levelButtons[143]\nstate\n", kSeed);
-    EXPECT_EQ(early.status, 1);
-    EXPECT_NE(early.err.find("error: line 5: tap: levelButtons[143] is off screen"),
+    const RunResult away = GameProcess::Run(
+        toLevels + "state\ntap Previous\nwait 0.6\ntap levelButtons[143]\n", kSeed);
+    EXPECT_EQ(away.status, 1);
+    EXPECT_NE(away.err.find("error: line 8: tap: levelButtons[143] is off screen"),
               std::string::npos)
-        << early.err;
-    EXPECT_EQ(early.lines.size(), 0u);
+        << away.err;
+    ASSERT_EQ(away.lines.size(), 1u);
+    EXPECT_EQ(away.lines[0]["levelSelect"]["currentPage"], 9);
 
     // On its own page the level opens.
     Scenario game(kSeed);
-    game.Add(toLevels);
-    for (int page = 1; page < 9; ++page) {
-        game.Add("tap Next\nwait 0.6");
-    }
-    game.Add("tap levelButtons[143]");
+    game.Add(toLevels + "tap Previous\nwait 0.6\ntap Next\nwait 0.6\ntap levelButtons[143]");
     const json state = game.State();
     EXPECT_EQ(state["gameState"], "Game");
     EXPECT_EQ(state["dataManager"]["level"], 143);
