@@ -293,7 +293,9 @@ TEST_F(SwipeTest, TheStripFollowsTheFingerAndResistsPastTheEnds) {
         float moved;  // the strip's shift while the finger is down
     };
     const Case cases[] = {
-        {1, -100, -100}, {3, 120, 120}, {3, -120, -120},
+        {1, -100, -100},
+        {3, 120, 120},
+        {3, -120, -120},
         {1, 200, 200 * SwipeController::kEdgeResistance},
         {kPages, -200, -200 * SwipeController::kEdgeResistance},
     };
