@@ -6,6 +6,7 @@
 #include "game/core/KeyboardKey.h"
 #include "game/core/LetterContainer.h"
 #include "game/core/WordContainer.h"
+#include "scenes/ContrastMarks.h"
 #include "scenes/KeyInk.h"
 #include "scenes/Texts.h"
 
@@ -64,6 +65,7 @@ Board BoardBuilder::Build(UiBuilder& ui, engine::GameObject* gamePanel) {
             engine::Text* letter = ui.RawLabel("letter", &background->gameObject(),
                                                {0, 0, kTileSize, kTileSize * kTileFace}, u"", 86);
             letter->SetBold(true);
+            ContrastMarks::Add(ui, background, kTileSize, kTileSize);
             auto* tile = background->gameObject().AddComponent<game::LetterContainer>();
             tile->letterContainer = background;
             tile->letter = letter;
@@ -89,6 +91,7 @@ Board BoardBuilder::Build(UiBuilder& ui, engine::GameObject* gamePanel) {
                             {kKeyInset, 0, kKeyWidth - 2 * kKeyInset, kKeyHeight * kKeyFace},
                             std::u16string(1, letters[k]), 52);
             label->SetBold(true);
+            ContrastMarks::Add(ui, renderer, kKeyWidth, kKeyHeight);
             object.AddComponent<engine::Button>();
             auto* key = object.AddComponent<game::KeyboardKey>();
             key->renderer = renderer;

@@ -7,9 +7,9 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Appear.h"
 #include "engine/ui/Image.h"
-#include "game/core/Fa.h"
 #include "game/core/InputManagerDaily.h"
 #include "game/core/KeyboardColorizerDaily.h"
+#include "game/core/RtlText.h"
 #include "game/economy/HintManagerDaily.h"
 #include "game/economy/ShopManagerPopup.h"
 #include "game/economy/SoundsManagerDaily.h"
@@ -18,12 +18,14 @@
 #include "game/flow/WordManagerDaily.h"
 #include "game/online/DailyManager.h"
 #include "game/online/PersistentCountdown.h"
+#include "scenes/AdLayer.h"
 #include "scenes/AssetFiles.h"
 #include "scenes/EventLink.h"
 #include "scenes/ModeFamily.h"
 #include "scenes/ModeScreens.h"
 #include "scenes/NetworkTime.h"
 #include "scenes/Spinner.h"
+#include "scenes/StatisticsScreen.h"
 #include "scenes/Texts.h"
 
 namespace scenes {
@@ -170,7 +172,8 @@ void DailyScene::Build(engine::World& world) {
     NetworkTime::Ensure(world);
 
     StartPanel start = BuildStart(ui);
-    GameScreen game = ModeScreens::BuildGame(ui, nullptr);
+    GameScreen game = ModeScreens::BuildGame(
+        ui, nullptr, {.letter = kLetterHintPrice, .keyboard = kKeyboardHintPrice});
     game.back->gameObject().name = "ChefEscape";
     // No score in the daily: the label stays for the panels' controller, unseen.
     game.gameScore->gameObject().parent()->SetActive(false);
@@ -185,6 +188,7 @@ void DailyScene::Build(engine::World& world) {
     engine::Button* gameoverToMenu = ModeScreens::EndButton(
         ui, gameover, "GotoMenu", Texts::toMainMenu, 1, ButtonLook::Secondary);
     GameObject* tutorial = ModeScreens::BuildTutorial(ui, "tutorial");
+    StatisticsScreen::Add<game::DailyMode>(ui, game::StatsMode::Daily, levelComplete, gameover);
 
     engine::Button* leave = nullptr;
     engine::Button* stay = nullptr;
@@ -202,6 +206,10 @@ void DailyScene::Build(engine::World& world) {
     // The popup is the screen's to close.
     ncClose->AddListener(
         [ref = engine::Ref<GameObject>(ncPopUp)] { engine::Appear::Hide(ref.get()); });
+    // Short of the 400 coins, or of a hint's price: an ad brings a few.
+    engine::Button* ncWatchAd = AdLayer::WatchAdButton(
+        ui, ncPopUp,
+        {kPopupCard.x + 60, kPopupCard.top + kPopupCard.height + 40, kPopupCard.width - 120, 150});
     WordPopups wordPopups = BuildWordPopups(ui);
 
     Family<game::DailyMode> family;
@@ -241,7 +249,7 @@ void DailyScene::Build(engine::World& world) {
                     return;
                 }
                 const std::string days = std::to_string(input->dailyCountNow + 1);
-                label->SetText(game::Fa::faConvert(engine::Utf::ToUtf16(days) + u"   روز"));
+                label->SetText(game::RtlText::Shape(engine::Utf::ToUtf16(days) + u" روز"));
             }));
 
     // Last, as in the other modes: the word source follows the board and keyboard resets.
@@ -269,6 +277,8 @@ void DailyScene::Build(engine::World& world) {
     UiBuilder::Bind(leave, gm, &game::GameManagerDaily::ChefEscapeOKBtn);
     UiBuilder::Bind(stay, gm, &game::GameManagerDaily::ChefEscapeNoBtn);
     UiBuilder::Bind(wordPopups.retryButton, words, &game::WordManagerDaily::RetryButton);
+    AdLayer::AddRewarded(ui, {ncWatchAd, game.popups.watchAd});
+    AdLayer::AddHouseAdScreen(ui);
     Daily::AddButtonSounds(world, family, game.board);
 }
 

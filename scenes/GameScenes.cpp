@@ -43,6 +43,8 @@ void GameScenes::Register() {
     engine::HeadlessHooks::pressKey = &engine::KeyboardInput::PressNamedKey;
     // Screens taller or wider than the canvas show the cream of the pictures around it.
     engine::UiRenderer::SetColors(kLetterbox, Palette::background);
+    // The shaper's texts carry Arabic-Indic digits; a Persian reader expects the Persian shapes.
+    engine::UiRenderer::SetDigitShapes(engine::UiRenderer::DigitShapes::Persian);
 }
 
 int GameScenes::RunWindow(const std::vector<std::string>& args) {

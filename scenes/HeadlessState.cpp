@@ -40,6 +40,8 @@
 #include "game/online/PersistentCountdown.h"
 #include "game/services/BuildSettings.h"
 #include "game/services/HouseAdNetwork.h"
+#include "game/stats/ModeStatistics.h"
+#include "game/stats/StatsMode.h"
 
 namespace scenes {
 
@@ -238,8 +240,22 @@ void HeadlessState::Fill(json& state) {
     };
     FillEntry(state);
     FillAds(state);
+    FillStatistics(state);
     const auto& urls = engine::Application::OpenedUrls();
     state["lastOpenedUrl"] = urls.empty() ? json(nullptr) : json(urls.back());
+}
+
+void HeadlessState::FillStatistics(json& state) {
+    json statistics = json::object();
+    for (const game::StatsMode mode : game::kStatsModes) {
+        const game::ModeStatistics numbers = game::ModeStatistics::Load(mode);
+        statistics[game::StatsModeName(mode)] = {
+            {"played", numbers.played},         {"wins", numbers.wins},
+            {"winRate", numbers.WinRate()},     {"currentStreak", numbers.currentStreak},
+            {"bestStreak", numbers.bestStreak}, {"distribution", numbers.distribution},
+        };
+    }
+    state["statistics"] = statistics;
 }
 
 void HeadlessState::FillEntry(json& state) {

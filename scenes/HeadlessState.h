@@ -23,6 +23,7 @@ public:
 private:
     static void FillEntry(nlohmann::json& state);
     static void FillAds(nlohmann::json& state);
+    static void FillStatistics(nlohmann::json& state);
 };
 
 }  // namespace scenes

@@ -27,6 +27,7 @@
 #include "scenes/ModeFamily.h"
 #include "scenes/ModeScreens.h"
 #include "scenes/PageDots.h"
+#include "scenes/StatisticsScreen.h"
 #include "scenes/Texts.h"
 
 namespace scenes {
@@ -168,7 +169,8 @@ void LevelsScene::Build(engine::World& world) {
     UiBuilder ui(world);
 
     LevelSelect select = BuildLevelSelect(ui);
-    GameScreen game = ModeScreens::BuildGame(ui, nullptr);
+    GameScreen game = ModeScreens::BuildGame(
+        ui, nullptr, {.letter = kLetterHintPrice, .keyboard = kKeyboardHintPrice});
     EndScreen levelComplete = ModeScreens::BuildLevelComplete(ui, nullptr, EndNumbers::Coins,
                                                               game::InputManagerLevels::kWinCoins);
     ModeScreens::EndButton(ui, levelComplete, "NextButtonCallback", Texts::next, 0);
@@ -181,6 +183,7 @@ void LevelsScene::Build(engine::World& world) {
         ui, gameover, "GotoMenu", Texts::toMainMenu, 1, ButtonLook::Secondary);
     engine::Text* coinText = gameover.balance;
     GameObject* tutorial = ModeScreens::BuildTutorial(ui, "tutorial");
+    StatisticsScreen::Add<game::LevelsMode>(ui, game::StatsMode::Levels, levelComplete, gameover);
 
     Family<game::LevelsMode> family;
     using Levels = ModeFamily<game::LevelsMode>;

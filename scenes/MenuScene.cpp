@@ -24,6 +24,8 @@
 #include "scenes/ModeFamily.h"
 #include "scenes/ModeScreens.h"
 #include "scenes/NetworkTime.h"
+#include "scenes/RecordTutorial.h"
+#include "scenes/StatisticsScreen.h"
 #include "scenes/Texts.h"
 #include "scenes/TutorialBook.h"
 #include "scenes/UpdatePopups.h"
@@ -48,7 +50,9 @@ struct MainMenu {
     engine::Animator* retryAnim = nullptr;
     engine::Button* goToShop = nullptr;
     engine::Button* showSettings = nullptr;
-    engine::Button* showTutorial = nullptr;
+    engine::Button* showTutorial = nullptr;      // the record mode's panel
+    engine::Button* showTutorialBook = nullptr;  // the six pages on how to play
+    engine::Button* showStatistics = nullptr;
     GameObject* popupNetError = nullptr;
     GameObject* popupFetchError = nullptr;
     GameObject* popupReceived = nullptr;
@@ -64,6 +68,8 @@ struct Settings {
     engine::Button* haptics = nullptr;
     engine::Button* normalColours = nullptr;
     engine::Button* alternativeColours = nullptr;
+    engine::Image* hcBtn = nullptr;
+    engine::Button* contrastColours = nullptr;
     engine::Button* close = nullptr;
 };
 
@@ -73,6 +79,7 @@ const char* const kMusicOn = Art::iconMusicOn;
 const char* const kMusicOff = Art::iconMusicOff;
 const char* const kChosenMark = Art::markFilled;
 const char* const kOtherMark = Art::markEmpty;
+const char* const kIconPaletteContrast = "pictures/icon_palette_contrast.svg";
 
 constexpr float kColumnLeft = 220;
 constexpr float kColumnWidth = 640;
@@ -137,12 +144,18 @@ MainMenu BuildMenu(UiBuilder& ui) {
     note->SetRaycastTarget(false);
     ui.Label("caption", &note->gameObject(), {0, 0, kColumnWidth - 120, 64}, Texts::lockedRecord,
              kCaptionFont, Palette::ink);
+    // What the record mode is, beside its button: open or locked, a player wonders.
+    menu.showTutorial = ModeScreens::HelpButton(
+        ui, panel, {kColumnLeft + kColumnWidth + 24, kRecordTop + 30, 130, 130});
 
     menu.goToShop = button("GoToShop", 1410, Texts::shop, ButtonLook::Secondary, Art::iconShop);
 
     menu.showSettings =
         ui.IconButton("ShowSettings", panel, {40, 1740, 150, 150}, Art::iconSettings);
-    menu.showTutorial = ModeScreens::HelpButton(ui, panel, {890, 1750, 140, 140});
+    menu.showStatistics =
+        ui.IconButton("ShowStatistics", panel, {220, 1745, 140, 140}, StatisticsScreen::kIconStats);
+    menu.showTutorialBook =
+        ModeScreens::HelpButton(ui, panel, {890, 1750, 140, 140}, "ShowTutorialBook");
     menu.popupFetchError = ui.Toast("popupFetchError", panel, {140, 1630, 800, 96},
                                     Texts::fetchError, Art::iconNoNetwork);
     menu.popupReceived = ui.Toast("popupReceived", panel, {140, 1630, 800, 96},
@@ -179,21 +192,22 @@ Settings BuildSettings(UiBuilder& ui) {
     settings.settingsCG->SetBlocksRaycasts(false);
     GameObject* panel = &settings.settingsCG->gameObject();
     const float w = ModeScreens::kCardWidth;
-    GameObject* card =
-        &ui.Card("card", panel, {90, 400, w, ModeScreens::kCardHeight})->gameObject();
+    GameObject* card = &ui.Card("card", panel, {90, 340, w, 1230})->gameObject();
     ui.Sticker("gear", card, {(w - 200) / 2, -110, 200, 200}, Art::iconSettings);
     ui.Label("title", card, {0, 100, w, 110}, Texts::settings, 74)->SetBold(true);
     settings.close = ui.IconButton("HideSettings", card, {40, 40, 120, 120}, Art::iconClose);
 
-    settings.soundsImage = SettingsRow(ui, card, "soundsImage", "SoundsButtonCallback", 240,
+    settings.soundsImage = SettingsRow(ui, card, "soundsImage", "SoundsButtonCallback", 230,
                                        Texts::sound, nullptr, kSoundOn, settings.sounds);
-    settings.hapticsImage = SettingsRow(ui, card, "hapticsImage", "HapticsButtonCallback", 410,
+    settings.hapticsImage = SettingsRow(ui, card, "hapticsImage", "HapticsButtonCallback", 395,
                                         Texts::music, nullptr, kMusicOn, settings.haptics);
-    ui.Label("coloursTitle", card, {60, 600, w - 120, 80}, Texts::tileColours, 46, Palette::quiet);
-    settings.ncBtn = SettingsRow(ui, card, "ncBtn", "EnableNC", 690, Texts::normalColours,
+    ui.Label("coloursTitle", card, {60, 568, w - 120, 80}, Texts::tileColours, 46, Palette::quiet);
+    settings.ncBtn = SettingsRow(ui, card, "ncBtn", "EnableNC", 655, Texts::normalColours,
                                  Art::iconPaletteNormal, kOtherMark, settings.normalColours);
-    settings.acBtn = SettingsRow(ui, card, "acBtn", "EnableAC", 860, Texts::alternativeColours,
+    settings.acBtn = SettingsRow(ui, card, "acBtn", "EnableAC", 820, Texts::alternativeColours,
                                  Art::iconPaletteAlt, kOtherMark, settings.alternativeColours);
+    settings.hcBtn = SettingsRow(ui, card, "hcBtn", "EnableHC", 985, Texts::contrastColours,
+                                 kIconPaletteContrast, kOtherMark, settings.contrastColours);
     return settings;
 }
 
@@ -204,6 +218,7 @@ game::SettingsManager* AddSettingsManager(engine::World& world, const Settings& 
     manager->hapticsImage = settings.hapticsImage;
     manager->ncBtn = settings.ncBtn;
     manager->acBtn = settings.acBtn;
+    manager->hcBtn = settings.hcBtn;
     manager->soundsSpriteOn = engine::Sprite::Get(kSoundOn);
     manager->soundsSpriteOff = engine::Sprite::Get(kSoundOff);
     manager->hepticsSpriteOn = engine::Sprite::Get(kMusicOn);
@@ -251,10 +266,16 @@ void MenuScene::Build(engine::World& world) {
     engine::Button* gameoverBack = ModeScreens::EndButton(ui, gameover, "BackButtonCallback",
                                                           Texts::back, 1, ButtonLook::Secondary);
     MainMenu menu = BuildMenu(ui);
-    GameScreen game = ModeScreens::BuildGame(ui, nullptr);
+    GameScreen game = ModeScreens::BuildGame(
+        ui, nullptr, {.letter = kLetterHintPrice, .keyboard = kKeyboardHintPrice});
 
     Settings settings = BuildSettings(ui);
-    GameObject* tutorial = TutorialBook::Build(ui, "T");
+    GameObject* book = TutorialBook::Build(ui, "T");
+    GameObject* recordTutorial = RecordTutorial::Build(ui, "TVozarar");
+    // The record mode's puzzles, counted and shared from its end panels; the menu's statistics
+    // open on the levels.
+    game::StatisticsPanel* statistics = StatisticsScreen::Add<game::RecordMode>(
+        ui, game::StatsMode::Levels, levelComplete, gameover);
     GameObject* cloudLevels =
         Cloud(ui, "cloudDovaveruzB4Levels", Texts::toLevels, Art::Page("veg", 1));
     GameObject* cloudDaily = Cloud(ui, "cloudVivezB4Daily", Texts::toDaily, Art::Page("veg", 2));
@@ -279,7 +300,7 @@ void MenuScene::Build(engine::World& world) {
     using Record = ModeFamily<game::RecordMode>;
     Record::AddHead(world, family, game, levelComplete, gameover);
     game::GameManager* gm = family.gameManager;
-    gm->T = tutorial;
+    gm->T = recordTutorial;
     gm->cloudDovaveruzB4Levels = cloudLevels;
     gm->cloudVivezB4Daily = cloudDaily;
     gm->dailyButton = menu.dailyButton;
@@ -312,6 +333,8 @@ void MenuScene::Build(engine::World& world) {
     auto* words = world.CreateObject("WordManager")->AddComponent<game::WordManager>();
     words->wordsText = AssetFiles::ReadTextOrEmpty("words/record.txt");
 
+    UiBuilder::Bind(menu.showStatistics, statistics, &game::StatisticsPanel::ShowStatistics);
+
     Record::Wire(world, family, game, levelComplete);
     UiBuilder::Bind(playAgain, gm, &game::GameManager::NextButtonCallback);
     UiBuilder::Bind(gameoverBack, gm, &game::GameManager::BackButtonCallback);
@@ -321,6 +344,12 @@ void MenuScene::Build(engine::World& world) {
     UiBuilder::Bind(menu.retryFetch, gm, &game::GameManager::RetryFetching);
     UiBuilder::Bind(menu.goToShop, gm, &game::GameManager::GoToShop);
     UiBuilder::Bind(menu.showTutorial, gm, &game::GameManager::ShowTutorial);
+    // The book opens on its first page (its pager sees to that).
+    menu.showTutorialBook->AddListener([ref = engine::Ref<GameObject>(book)] {
+        if (GameObject* live = ref.get()) {
+            live->SetActive(true);
+        }
+    });
     UiBuilder::Bind(menu.showSettings, panels, &game::UIManager::ShowSettings);
     UiBuilder::Bind(settings.close, panels, &game::UIManager::HideSettings);
     UiBuilder::Bind(settings.sounds, settingsManager, &game::SettingsManager::SoundsButtonCallback);
@@ -328,6 +357,7 @@ void MenuScene::Build(engine::World& world) {
                     &game::SettingsManager::HapticsButtonCallback);
     UiBuilder::Bind(settings.normalColours, settingsManager, &game::SettingsManager::EnableNC);
     UiBuilder::Bind(settings.alternativeColours, settingsManager, &game::SettingsManager::EnableAC);
+    UiBuilder::Bind(settings.contrastColours, settingsManager, &game::SettingsManager::EnableHC);
     // Rewarded ads where a player short of coins looks.
     AdLayer::AddRewarded(ui, {game.popups.watchAd});
     UpdatePopups::Add(ui);

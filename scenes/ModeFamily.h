@@ -18,12 +18,6 @@
 
 namespace scenes {
 
-// Prices of the two hints in coins: scene configuration, per mode.
-struct HintPrices {
-    int letter = 0;
-    int keyboard = 0;
-};
-
 // The controllers of one mode scene. The per-mode class headers must be included by the user.
 template <class Mode>
 struct Family {

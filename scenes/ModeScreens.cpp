@@ -2,9 +2,11 @@
 
 #include "engine/ui/Appear.h"
 #include "engine/ui/Image.h"
-#include "game/core/TilePalette.h"
 #include "game/core/Validity.h"
+#include "game/flow/GameOverManager.h"
 #include "scenes/AdLayer.h"
+#include "scenes/ContrastMarks.h"
+#include "scenes/SchemeSample.h"
 #include "scenes/Texts.h"
 
 namespace scenes {
@@ -41,12 +43,13 @@ engine::Text* ModeScreens::Figure(UiBuilder& ui, engine::GameObject* parent, Box
                       {0, captionHeight, box.width, box.height - captionHeight}, icon);
 }
 
-engine::Button* ModeScreens::HelpButton(UiBuilder& ui, engine::GameObject* parent, Box box) {
-    return ui.RoundButton("ShowTutorial", parent, box, u"؟", Palette::secondary,
+engine::Button* ModeScreens::HelpButton(UiBuilder& ui, engine::GameObject* parent, Box box,
+                                        std::string name) {
+    return ui.RoundButton(std::move(name), parent, box, u"؟", Palette::secondary,
                           Palette::secondaryDark);
 }
 
-GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent) {
+GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent, HintPrices prices) {
     GameScreen screen;
     screen.gameCG = ui.Panel("gameCG", parent, engine::Color::White(), Art::backgroundGame);
     engine::GameObject* panel = &screen.gameCG->gameObject();
@@ -104,11 +107,12 @@ GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent) {
     screen.popupUnMatchWindow =
         ui.Toast("popupUnMatchWindow", panel, {140, 560, 800, 130}, Texts::notAccepted);
 
-    screen.popups = BuildHintPopups(ui, panel);
+    screen.popups = BuildHintPopups(ui, panel, prices);
     return screen;
 }
 
-HintPopups ModeScreens::BuildHintPopups(UiBuilder& ui, engine::GameObject* parent) {
+HintPopups ModeScreens::BuildHintPopups(UiBuilder& ui, engine::GameObject* parent,
+                                        HintPrices prices) {
     HintPopups popups;
     const Box card = kPopupCard;
     auto close = [&](engine::GameObject* cardObject) {
@@ -117,15 +121,18 @@ HintPopups ModeScreens::BuildHintPopups(UiBuilder& ui, engine::GameObject* paren
         popups.closeButtons.push_back(button);
     };
 
-    engine::GameObject* letter =
-        ui.Popup("popupLetter", parent, card, Texts::letterHintExplained, Art::iconHintLetter);
+    engine::GameObject* letter = ui.Popup(
+        "popupLetter", parent, card,
+        Texts::letterHintExplained + u"\n" + Texts::HintPrice(prices.letter), Art::iconHintLetter);
     popups.popupLetter = letter->parent();
     popups.letterHintOk =
         ui.TextButton("LetterHintOKButton", letter, PopupButton(card, 0), Texts::ok);
     close(letter);
 
     engine::GameObject* keyboard =
-        ui.Popup("popupKB", parent, card, Texts::keyboardHintExplained, Art::iconHintKeyboard);
+        ui.Popup("popupKB", parent, card,
+                 Texts::keyboardHintExplained + u"\n" + Texts::HintPrice(prices.keyboard),
+                 Art::iconHintKeyboard);
     popups.popupKB = keyboard->parent();
     popups.keyboardHintOk =
         ui.TextButton("KeyboarHintOKButton", keyboard, PopupButton(card, 0), Texts::ok);
@@ -237,7 +244,9 @@ EndScreen ModeScreens::BuildLevelComplete(UiBuilder& ui, engine::GameObject* par
 
 EndScreen ModeScreens::BuildGameover(UiBuilder& ui, engine::GameObject* parent,
                                      EndNumbers numbers) {
-    return BuildEnd(ui, parent, false, numbers, 0);
+    EndScreen screen = BuildEnd(ui, parent, false, numbers, 0);
+    screen.cg->gameObject().AddComponent<game::GameOverManager>();
+    return screen;
 }
 
 engine::GameObject* ModeScreens::BuildTutorial(UiBuilder& ui, std::string name) {
@@ -264,13 +273,16 @@ engine::GameObject* ModeScreens::BuildTutorial(UiBuilder& ui, std::string name) 
     for (const Line& line : lines) {
         const float side = 124;
         engine::Image* tile =
-            ui.Picture("sample", card, {w - 90 - side, top, side, side},
-                       game::TilePalette::ColorOf(line.validity, game::TilePalette::Scheme::Normal),
-                       Art::tile);
+            ui.Picture("sample", card, {w - 90 - side, top, side, side}, Palette::tile, Art::tile);
         tile->SetRaycastTarget(false);
         ui.RawLabel("letter", &tile->gameObject(), {0, 0, side, side * 0.9f},
                     std::u16string(1, line.letter), 76, engine::Color::Black())
             ->SetBold(true);
+        // In the player's tile scheme, whenever the panel opens.
+        ContrastMarks::Add(ui, tile, side, side);
+        auto* sample = tile->gameObject().AddComponent<SchemeSample>();
+        sample->tile = tile;
+        sample->validity = line.validity;
         ui.Label("meaning", card, {60, top, w - 90 - side - 90, side}, *line.text, 46, Palette::ink,
                  engine::Text::Alignment::Right);
         top += side + 30;

@@ -12,6 +12,12 @@
 
 namespace scenes {
 
+// Prices of the two hints in coins: scene configuration, per mode.
+struct HintPrices {
+    int letter = 0;
+    int keyboard = 0;
+};
+
 // The five hint popups of a game panel and their buttons.
 struct HintPopups {
     engine::GameObject* popupKB = nullptr;
@@ -71,16 +77,17 @@ public:
     static constexpr float kCardWidth = 900;
     static constexpr float kCardHeight = 1125;  // the card picture's own proportions
     static constexpr float kCardTop = 380;
-    // The end panels' card: just tall enough for the word, the numbers and the buttons.
-    static constexpr float kEndCardTop = 480;
-    static constexpr float kEndCardHeight = 1110;
+    // The end panels' card: just tall enough for the word, the numbers, the buttons and, under
+    // them, the share and statistics buttons.
+    static constexpr float kEndCardTop = 420;
+    static constexpr float kEndCardHeight = 1240;
 
     // The top bar of a screen: the back button on the right, the coins on the left.
     static constexpr Box kBackBox{938, 40, 110, 110};
     static constexpr Box kCoinsBox{36, 48, 300, 100};
     static constexpr Box kMiddleBox{390, 48, 300, 100};
 
-    static GameScreen BuildGame(UiBuilder& ui, engine::GameObject* parent);
+    static GameScreen BuildGame(UiBuilder& ui, engine::GameObject* parent, HintPrices prices);
     // The win panel; with coins instead of scores it shows the coins a win brings, `reward`.
     static EndScreen BuildLevelComplete(UiBuilder& ui, engine::GameObject* parent,
                                         EndNumbers numbers = EndNumbers::Scores, int reward = 0);
@@ -102,11 +109,12 @@ public:
     static engine::Button* EndButton(UiBuilder& ui, const EndScreen& screen, std::string name,
                                      std::u16string_view caption, int slot,
                                      ButtonLook look = ButtonLook::Primary);
-    // The help button of a screen: a round "?".
-    static engine::Button* HelpButton(UiBuilder& ui, engine::GameObject* parent, Box box);
+    // The help button of a screen: a round "?", named after the operation it calls.
+    static engine::Button* HelpButton(UiBuilder& ui, engine::GameObject* parent, Box box,
+                                      std::string name = "ShowTutorial");
 
 private:
-    static HintPopups BuildHintPopups(UiBuilder& ui, engine::GameObject* parent);
+    static HintPopups BuildHintPopups(UiBuilder& ui, engine::GameObject* parent, HintPrices prices);
 };
 
 }  // namespace scenes

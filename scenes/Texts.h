@@ -6,9 +6,9 @@
 namespace scenes {
 
 // Every Persian text of the screens, in logical order, unshaped; the builders shape them when
-// they set a label. Kept in one place so they can be read and corrected together. The shaper
-// keeps a run of ASCII digits and spaces in its own order, so a number never starts a text: a
-// space after it would end up on the wrong side.
+// they set a label (RtlText, so a number at either end keeps its space on the reader's side).
+// Kept in one place so they can be read and corrected together. Zero-width non-joiners stand
+// where Persian writes them; digits are ASCII, drawn in their Persian shapes.
 class Texts {
 public:
     // Main menu
@@ -67,6 +67,8 @@ public:
     // Hint popups
     static const std::u16string letterHintExplained;
     static const std::u16string keyboardHintExplained;
+    // "Price: N coins", under a hint's explanation.
+    static std::u16string HintPrice(int coins);
     static const std::u16string ok;
     static const std::u16string notEnoughCoins;
     static const std::u16string toShop;
@@ -132,6 +134,36 @@ public:
     static const std::array<std::u16string, 6> tutorialPageTitles;
     static const std::array<std::u16string, 6> tutorialPages;
     static const std::u16string tutorialSample;  // the five-letter word of the sample rows
+    // Titles of the three colour pages, per tile scheme (normal, alternative, high contrast).
+    static const std::array<std::array<std::u16string, 3>, 3> tutorialColourTitles;
+
+    // --- Statistics and sharing ---
+    static const std::u16string statistics;
+    static const std::u16string statisticsPlayed;
+    static const std::u16string statisticsWins;
+    static const std::u16string statisticsWinRate;
+    static const std::u16string statisticsCurrentStreak;
+    static const std::u16string statisticsBestStreak;
+    static const std::u16string statisticsDistribution;
+    static const std::u16string share;
+    static const std::u16string shared;
+    // The first line of a shared result, before the level or night number.
+    static const std::u16string shareLevels;
+    static const std::u16string shareDaily;
+    static const std::u16string shareRecord;
+    static const std::u16string shareOf;  // "4 of 6"
+    static const std::u16string contrastColours;
+
+    // --- The record mode's tutorial ---
+    static const std::u16string recordTutorialLine;
+    static const std::array<std::u16string, 3> recordTutorialGuesses;  // beside each sample row
+    static const std::u16string recordTutorialWin;
+    static const std::u16string recordTutorialCoins;
+    static const std::u16string recordTutorialLoss;
+    // The sample rows: the word to find, the first guess and a wrong sixth guess.
+    static const std::u16string recordSampleSecret;
+    static const std::u16string recordSampleFirst;
+    static const std::u16string recordSampleLast;
 };
 
 }  // namespace scenes

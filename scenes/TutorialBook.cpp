@@ -3,10 +3,11 @@
 #include <array>
 
 #include "engine/ui/Appear.h"
-#include "game/core/TilePalette.h"
 #include "game/core/Validity.h"
 #include "game/flow/TutorialManager.h"
+#include "scenes/ContrastMarks.h"
 #include "scenes/ModeScreens.h"
+#include "scenes/SchemeSample.h"
 #include "scenes/Texts.h"
 
 namespace scenes {
@@ -18,25 +19,39 @@ using engine::GameObject;
 constexpr float kWidth = ModeScreens::kCardWidth;
 constexpr float kHeight = 1180;
 
-// A row of the sample word with one tile scored `validity` at `scored` (-1: none).
-void SampleRow(UiBuilder& ui, GameObject* page, float top, int scored, game::Validity validity) {
+// A row of the sample word with one tile scored `validity` at `scored` (-1: none), in the
+// player's tile scheme whenever the page is shown; `title`, when given, names its colour.
+void SampleRow(UiBuilder& ui, GameObject* page, float top, int scored, game::Validity validity,
+               engine::Text* title = nullptr, int colourPage = 0) {
     constexpr float kSide = 130;
     constexpr float kGap = 16;
     const float left = (kWidth - 5 * kSide - 4 * kGap) / 2;
-    const game::TilePalette::Scheme scheme = game::TilePalette::Current();
     const std::u16string& word = Texts::tutorialSample;
     for (int i = 0; i < 5; ++i) {
         // Tile 0 on the right: the word reads right to left.
         const Box box{left + (4 - i) * (kSide + kGap), top, kSide, kSide};
         const bool lit = i == scored;
-        engine::Image* tile = ui.Picture(
-            UiBuilder::Indexed("sampleTile", i), page, box,
-            lit ? game::TilePalette::ColorOf(validity, scheme) : Palette::tile, Art::tile);
+        engine::Image* tile =
+            ui.Picture(UiBuilder::Indexed("sampleTile", i), page, box, Palette::tile, Art::tile);
         tile->SetRaycastTarget(false);
         ui.RawLabel("letter", &tile->gameObject(), {0, 0, kSide, kSide * 0.9f},
                     std::u16string(1, word[static_cast<std::size_t>(i)]), 78,
                     engine::Color::Black())
             ->SetBold(true);
+        if (!lit) {
+            continue;
+        }
+        ContrastMarks::Add(ui, tile, kSide, kSide);
+        auto* sample = tile->gameObject().AddComponent<SchemeSample>();
+        sample->tile = tile;
+        sample->validity = validity;
+        if (title != nullptr) {
+            sample->caption = title;
+            for (std::size_t scheme = 0; scheme < sample->captions.size(); ++scheme) {
+                sample->captions[scheme] =
+                    Texts::tutorialColourTitles[scheme][static_cast<std::size_t>(colourPage)];
+            }
+        }
     }
 }
 
@@ -58,9 +73,10 @@ GameObject* TutorialBook::Build(UiBuilder& ui, std::string name) {
     for (int p = 0; p < 6; ++p) {
         GameObject* page = ui.Node("T" + std::to_string(p + 1), card, {0, 0, kWidth, kHeight});
         *slots[static_cast<std::size_t>(p)] = page;
-        ui.Label("title", page, {40, 80, kWidth - 80, 110},
-                 Texts::tutorialPageTitles[static_cast<std::size_t>(p)], 70, Palette::primaryDark)
-            ->SetBold(true);
+        engine::Text* title = ui.Label("title", page, {40, 80, kWidth - 80, 110},
+                                       Texts::tutorialPageTitles[static_cast<std::size_t>(p)], 70,
+                                       Palette::primaryDark);
+        title->SetBold(true);
         ui.Label("text", page, {60, 560, kWidth - 120, 200},
                  Texts::tutorialPages[static_cast<std::size_t>(p)], 50);
         switch (p) {
@@ -68,13 +84,13 @@ GameObject* TutorialBook::Build(UiBuilder& ui, std::string name) {
                 SampleRow(ui, page, 300, -1, game::Validity::None);
                 break;
             case 1:
-                SampleRow(ui, page, 300, 0, game::Validity::Valid);
+                SampleRow(ui, page, 300, 0, game::Validity::Valid, title, 0);
                 break;
             case 2:
-                SampleRow(ui, page, 300, 2, game::Validity::Potential);
+                SampleRow(ui, page, 300, 2, game::Validity::Potential, title, 1);
                 break;
             case 3:
-                SampleRow(ui, page, 300, 4, game::Validity::Invalid);
+                SampleRow(ui, page, 300, 4, game::Validity::Invalid, title, 2);
                 break;
             case 4:
                 ui.Sticker("letterHint", page, {kWidth / 2 + 30, 260, 220, 220},

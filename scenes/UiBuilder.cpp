@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/Appear.h"
-#include "game/core/Fa.h"
+#include "game/core/RtlText.h"
 
 namespace scenes {
 
@@ -75,7 +75,7 @@ engine::Text* UiBuilder::Label(std::string name, engine::GameObject* parent, Box
                                std::u16string_view text, float fontSize, engine::Color color,
                                engine::Text::Alignment alignment) {
     engine::Text* label =
-        RawLabel(std::move(name), parent, box, game::Fa::faConvert(text), fontSize, color);
+        RawLabel(std::move(name), parent, box, game::RtlText::Shape(text), fontSize, color);
     label->SetAlignment(alignment);
     return label;
 }

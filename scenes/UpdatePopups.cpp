@@ -3,6 +3,8 @@
 #include "game/flow/NetworkConsent.h"
 #include "game/online/RCManager.h"
 #include "game/online/UpdateBC.h"
+#include "game/online/UpdateManager.h"
+#include "game/online/UpdateManager1.h"
 #include "scenes/Texts.h"
 
 namespace scenes {
@@ -40,12 +42,14 @@ void UpdatePopups::Add(UiBuilder& ui) {
     const Popup remote = Build(ui, "updatePopup");
     auto* rc = ui.world().CreateObject("RCManager")->AddComponent<game::RCManager>();
     rc->updatePopup = remote.popup;
+    remote.popup->AddComponent<game::UpdateManager>();
     UiBuilder::Bind(remote.update, rc, &game::RCManager::GotoBazaar);
     UiBuilder::Bind(remote.later, rc, &game::RCManager::HideUpdatePopup);
 
     const Popup backend = Build(ui, "updatePopupBackend");
     auto* bc = ui.world().CreateObject("UpdateBC")->AddComponent<game::UpdateBC>();
     bc->updatePopup = backend.popup;
+    backend.popup->AddComponent<game::UpdateManager1>();
     UiBuilder::Bind(backend.update, bc, &game::UpdateBC::GotoBazaar);
     UiBuilder::Bind(backend.later, bc, &game::UpdateBC::HideUpdatePopup);
 }

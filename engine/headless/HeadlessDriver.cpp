@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -543,6 +544,7 @@ void HeadlessDriver::State() {
     nlohmann::json state;
     state["scene"] = SceneManager::ActiveBuildIndex();
     state["time"] = Time::time;
+    state["clipboard"] = Clipboard::Text();
     if (HeadlessHooks::state) {
         HeadlessHooks::state(state);
     }

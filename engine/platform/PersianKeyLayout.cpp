@@ -63,7 +63,18 @@ char16_t PersianKeyLayout::FromTyped(char32_t typed) {
             return u'\u06A9';
         case U'\u064A':  // Arabic yeh
         case U'\u0649':  // alef maksura
+        case U'\u0626':  // yeh with hamza above
             return u'\u06CC';
+        case U'\u0623':  // alef with hamza above
+        case U'\u0625':  // alef with hamza below
+        case U'\u0671':  // alef wasla
+            return u'\u0627';
+        case U'\u0624':  // waw with hamza above
+            return u'\u0648';
+        case U'\u0629':  // teh marbuta
+        case U'\u06C0':  // heh with yeh above
+        case U'\u06BE':  // heh doachashmee, the heh of some layouts
+            return u'\u0647';
         default:
             return IsLetter(typed) ? static_cast<char16_t>(typed) : 0;
     }

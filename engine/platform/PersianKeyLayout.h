@@ -20,8 +20,9 @@ public:
 
     // The letter at this key position, or 0 when the key holds none of the 33.
     static char16_t FromLatin(SDL_Scancode scancode, bool shift);
-    // A character typed on a Persian system layout as one of the 33 letters, or 0. Arabic kaf and
-    // yeh, which some layouts type, count as the Persian keheh and Farsi yeh of the word lists.
+    // A character typed on a Persian or Arabic system layout as one of the 33 letters, or 0. The
+    // word lists hold no hamza forms, Arabic kaf or yeh, or teh marbuta: those fold into the
+    // letter a Persian keyboard has for them (ك→ک, ي ى ئ→ی, أ إ ٱ→ا, ؤ→و, ة ۀ ھ→ه).
     static char16_t FromTyped(char32_t typed);
     static bool IsLetter(char32_t ch);
 };

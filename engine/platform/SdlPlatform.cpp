@@ -8,12 +8,14 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/platform/SdlClipboardBackend.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/tween/TweenManager.h"
@@ -51,6 +53,9 @@ SdlPlatform::~SdlPlatform() {
         SDL_DestroyWindow(window_);
     }
     Application::SetUrlOpener(nullptr);
+    if (ownsClipboard_) {
+        Clipboard::SetBackend(nullptr);
+    }
     if (imageInit_) {
         IMG_Quit();
     }
@@ -100,6 +105,8 @@ bool SdlPlatform::Open(const Options& options) {
             Log::Warning("SdlPlatform: cannot open " + url + ": " + SDL_GetError());
         }
     });
+    Clipboard::SetBackend(std::make_unique<SdlClipboardBackend>());
+    ownsClipboard_ = true;
     if (options.audio) {
         Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
         ownsAudio_ = true;

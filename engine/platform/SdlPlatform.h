@@ -69,6 +69,7 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     KeyboardInput keyboard_;
     bool ownsAudio_ = false;
+    bool ownsClipboard_ = false;
     bool videoInit_ = false;
     bool imageInit_ = false;
     bool running_ = false;

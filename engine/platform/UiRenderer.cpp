@@ -397,6 +397,32 @@ void UiRenderer::SetColors(Color letterbox, Color canvas) {
     canvas_ = canvas;
 }
 
+void UiRenderer::SetDigitShapes(DigitShapes shapes) {
+    digitShapes_ = shapes;
+}
+
+std::u16string UiRenderer::Glyphs(std::u16string_view text, DigitShapes shapes) {
+    std::u16string glyphs;
+    glyphs.reserve(text.size());
+    for (char16_t ch : text) {
+        const bool invisible = ch == u'\u061C' || (ch >= u'\u200B' && ch <= u'\u200F') ||
+                               (ch >= u'\u202A' && ch <= u'\u202E') ||
+                               (ch >= u'\u2060' && ch <= u'\u2069') || ch == u'\uFEFF';
+        if (invisible) {
+            continue;
+        }
+        if (shapes == DigitShapes::Persian) {
+            if (ch >= u'0' && ch <= u'9') {
+                ch = static_cast<char16_t>(u'\u06F0' + (ch - u'0'));
+            } else if (ch >= u'\u0660' && ch <= u'\u0669') {
+                ch = static_cast<char16_t>(u'\u06F0' + (ch - u'\u0660'));
+            }
+        }
+        glyphs += ch;
+    }
+    return glyphs;
+}
+
 void UiRenderer::Draw(const World& world) {
     ++drawCount_;
     int width = 0, height = 0;
@@ -593,7 +619,7 @@ void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node
 
     std::vector<std::string> lines;
     {
-        const std::string all = Utf::ToUtf8(shown);
+        const std::string all = Utf::ToUtf8(Glyphs(shown, digitShapes_));
         std::size_t start = 0;
         while (true) {
             const std::size_t end = all.find('\n', start);

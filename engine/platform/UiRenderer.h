@@ -33,6 +33,10 @@ public:
     static constexpr float kPressedScale = 0.94f;
     static constexpr Color kPressedTint{0.86f, 0.86f, 0.86f, 1};
 
+    // How labels draw digits: as the text has them, or all (ASCII and Arabic-Indic) with the
+    // Persian shapes of U+06F0..U+06F9. The texts themselves are left as they are.
+    enum class DigitShapes { AsGiven, Persian };
+
     explicit UiRenderer(SDL_Renderer* renderer);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -41,6 +45,13 @@ public:
     // The colour of the bars around the canvas, and of the canvas under everything; for every
     // renderer, so that screenshots look like the window.
     static void SetColors(Color letterbox, Color canvas);
+    // For every renderer, like the colours.
+    static void SetDigitShapes(DigitShapes shapes);
+    static DigitShapes digitShapes() { return digitShapes_; }
+    // The characters a label draws for `text`: digits in the given shapes, and without the
+    // invisible format characters (ZWNJ, directional marks), which have done their work in the
+    // shaping and must neither show a glyph nor take room.
+    static std::u16string Glyphs(std::u16string_view text, DigitShapes shapes);
     // Clears the output and draws every object; the caller presents.
     void Draw(const World& world);
 
@@ -73,6 +84,7 @@ private:
     Fonts fonts_;
     static inline Color letterbox_{0.1f, 0.1f, 0.12f, 1};
     static inline Color canvas_{1, 1, 1, 1};
+    static inline DigitShapes digitShapes_ = DigitShapes::AsGiven;
     std::uint64_t drawCount_ = 0;
     std::map<std::tuple<std::string, int, int>, Cached> pictures_;
     std::map<std::tuple<std::string, int, int>, Cached> texts_;

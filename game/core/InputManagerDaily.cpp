@@ -14,6 +14,15 @@ template class InputManagerT<DailyMode, InputManagerDaily>;
 void InputManagerDaily::OnStarted() {
     dailyCountNow =
         engine::PlayerPrefs::GetInt(PrefsKeys::kDailyCount, PrefsKeys::kDailyCountDefault);
+    coinsUpdated_ = DataManager::onCoinsUpdated.Subscribe([this] { CoinsUpdated(); });
+}
+
+void InputManagerDaily::CoinsUpdated() {
+    const GameManagerDaily* states = GameManagerDaily::instance.get();
+    const DataManager* ledger = DataManager::instance.get();
+    if (states != nullptr && ledger != nullptr && states->gameState == GameStateDaily::Gameover) {
+        CoinText::Show(coinText, ledger->coins);
+    }
 }
 
 void InputManagerDaily::BeforeCheck() {

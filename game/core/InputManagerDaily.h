@@ -22,6 +22,12 @@ public:
     void SetGameOver();
     void BeforeCheck();
     void OnStarted();
+
+private:
+    // While the loss screen is up, its balance follows a credit (an ad watched there).
+    void CoinsUpdated();
+
+    engine::ScopedConnection coinsUpdated_;
 };
 
 extern template class InputManagerT<DailyMode, InputManagerDaily>;

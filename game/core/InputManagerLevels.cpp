@@ -8,6 +8,22 @@ namespace game {
 
 template class InputManagerT<LevelsMode, InputManagerLevels>;
 
+void InputManagerLevels::OnStarted() {
+    coinsUpdated_ = DataManager::onCoinsUpdated.Subscribe([this] { CoinsUpdated(); });
+}
+
+void InputManagerLevels::CoinsUpdated() {
+    const GameManagerLevels* states = GameManagerLevels::instance.get();
+    const DataManager* ledger = DataManager::instance.get();
+    if (states == nullptr || ledger == nullptr || states->gameState != GameStateLevels::Gameover) {
+        return;
+    }
+    CoinText::Show(coinText, ledger->coins);
+    if (ledger->coins >= kBackPrice && give5Btn) {
+        give5Btn->SetInteractable(true);
+    }
+}
+
 void InputManagerLevels::SetLevelComplete() {
     SetModeState(GameStateLevels::LevelComplete);
     LevelsWinHooks::countCoins.Raise();

@@ -20,6 +20,14 @@ public:
     void SetLevelComplete();
     void UpdateData();
     void SetGameOver();
+    void OnStarted();
+
+private:
+    // While the loss screen is up, a credit (an ad watched there) shows in its balance and can
+    // pay for the way back.
+    void CoinsUpdated();
+
+    engine::ScopedConnection coinsUpdated_;
 };
 
 extern template class InputManagerT<LevelsMode, InputManagerLevels>;

@@ -41,6 +41,9 @@ public:
     static inline engine::Event<> onLetterAdded;
     // After each backspace handled in the Game state, whether or not a letter went.
     static inline engine::Event<> onLetterRemoved;
+    // After an accepted guess is scored, before a win or loss is announced: the secret word and
+    // the guess.
+    static inline engine::Event<std::u16string_view, std::u16string_view> onGuessScored;
 
     // Set by the scene.
     std::u16string textAsset;  // the accepted-words text

@@ -160,6 +160,7 @@ void InputManagerT<Mode, Derived>::CheckWord() {
         engine::Log::Warning(std::string(Traits::kName) +
                              " input: no keyboard colourer; keys not coloured");
     }
+    onGuessScored.Raise(secretWord, guess);
     if (guess == secretWord) {
         if (motion != nullptr) {
             motion->Bounce(*row);

@@ -68,6 +68,14 @@ struct PrefsKeys {
     static constexpr std::int32_t kTutorialDefault = 0;
     // The first-time message stores under a key named by its own setting, default 0.
     static constexpr std::int32_t kFirstTimeMessageDefault = 0;
+
+    // Keys of our own, beside the table above.
+    // The high-contrast tile scheme; while on, "WordColor" is kept but not used.
+    static constexpr std::string_view kContrastTiles = "ContrastTiles";
+    static constexpr std::int32_t kContrastTilesDefault = 0;
+    // The statistics of each mode are ints under "Stats" + mode + field ("StatsLevelsPlayed",
+    // "StatsDailyRow4"); see ModeStatistics. Every one reads 0 when missing.
+    static constexpr std::string_view kStatisticsPrefix = "Stats";
 };
 
 }  // namespace game

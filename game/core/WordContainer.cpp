@@ -142,29 +142,52 @@ void WordContainer::Colorize(std::u16string_view secretWord) {
         engine::Log::Error("WordContainer: secret word '" + engine::Utf::ToUtf8(secretWord) +
                            "' is shorter than the row; the missing places match nothing");
     }
-    std::vector<char16_t> remaining(secretWord.begin(), secretWord.end());
-    const std::vector<char16_t> secretLetters(secretWord.begin(), secretWord.end());
-    std::vector<CharIntPair> validChars;
-    std::vector<CharIntPair> potenChars;
-
+    // A tile the row lost reads as a letter no word has; it is judged but not painted.
+    std::u16string guess;
+    for (const auto& tile : letterContainers) {
+        guess.push_back(tile ? tile->GetLetter() : u'\0');
+    }
+    const std::vector<Validity> verdicts = Verdicts(secretWord, guess);
     for (std::size_t i = 0; i < letterContainers.size(); ++i) {
         LetterContainer* tile = letterContainers[i].get();
         if (!tile) {
             continue;
         }
-        const char16_t c = tile->GetLetter();
+        switch (verdicts[i]) {
+            case Validity::Valid:
+                AppendKnownIndex(static_cast<std::int32_t>(i));
+                tile->SetValid();
+                break;
+            case Validity::Potential:
+                tile->SetPotential();
+                break;
+            case Validity::Invalid:
+            case Validity::None:
+                tile->SetInvalid();
+                break;
+        }
+    }
+}
+
+std::vector<Validity> WordContainer::Verdicts(std::u16string_view secretWord,
+                                              std::u16string_view guess) {
+    std::vector<Validity> verdicts(guess.size(), Validity::Invalid);
+    std::vector<char16_t> remaining(secretWord.begin(), secretWord.end());
+    const std::vector<char16_t> secretLetters(secretWord.begin(), secretWord.end());
+    std::vector<CharIntPair> validChars;
+    std::vector<CharIntPair> potenChars;
+
+    for (std::size_t i = 0; i < guess.size(); ++i) {
+        const char16_t c = guess[i];
         const auto index = static_cast<std::int32_t>(i);
         if (i < secretWord.size() && c == secretWord[i]) {
-            AppendKnownIndex(index);
             validChars.emplace_back(c, index);
-            tile->SetValid();
+            verdicts[i] = Validity::Valid;
             EraseFirst(remaining, c);
         } else if (std::find(remaining.begin(), remaining.end(), c) != remaining.end()) {
             potenChars.emplace_back(c, index);
-            tile->SetPotential();
+            verdicts[i] = Validity::Potential;
             EraseFirst(remaining, c);
-        } else {
-            tile->SetInvalid();
         }
     }
 
@@ -172,15 +195,14 @@ void WordContainer::Colorize(std::u16string_view secretWord) {
     // place; when the secret holds that letter once, the last such copy is corrected.
     const std::int32_t k = FindMatchingInts(potenChars, validChars);
     if (k == -1) {
-        return;
+        return verdicts;
     }
     const char16_t repeatedCandidate = FindMatchingChars(potenChars, validChars);
     const std::vector<char16_t> repeated = FindSameElements(secretLetters);
     if (std::find(repeated.begin(), repeated.end(), repeatedCandidate) == repeated.end()) {
-        if (LetterContainer* tile = Tile(k)) {
-            tile->SetInvalid();
-        }
+        verdicts[static_cast<std::size_t>(k)] = Validity::Invalid;
     }
+    return verdicts;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/CharIntPair.h"
 #include "game/core/LetterContainer.h"
+#include "game/core/Validity.h"
 
 namespace game {
 
@@ -36,6 +37,10 @@ public:
     // Scores the row against the secret word: paints every tile and tells the running mode's
     // hint controller which positions are now known.
     void Colorize(std::u16string_view secretWord);
+    // The verdict of each letter of `guess`, tile 0 first, as Colorize paints them. Places past
+    // the end of a short secret word match nothing.
+    static std::vector<Validity> Verdicts(std::u16string_view secretWord,
+                                          std::u16string_view guess);
 
     // The second pass of scoring. -1 when no pair of potenChars shares its letter with a pair of
     // validChars, else the Number of the last such pair of potenChars.

@@ -201,6 +201,7 @@ void HintManagerT<Mode, Derived>::GiveLetterHint(HintCharge charge) {
     const std::int32_t position = candidates[static_cast<std::size_t>(pick)];
     letterHintGivenIndices.push_back(position);
     row->AddAsHint(position, secretWord[static_cast<std::size_t>(position)]);
+    onLetterRevealed.Raise(position);
     if (ledger) {
         ledger->RemoveCoins(letterHintPrice);
     }

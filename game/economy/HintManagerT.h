@@ -35,6 +35,8 @@ public:
     using State = typename Traits::State;
 
     static inline engine::Ref<Derived> instance;
+    // After a letter hint or free letter is written into the row: its position in the word.
+    static inline engine::Event<std::int32_t> onLetterRevealed;
 
     // Screen objects set by the scene.
     engine::Ref<engine::GameObject> popupKB;        // keyboard-hint explanation

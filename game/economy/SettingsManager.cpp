@@ -7,6 +7,7 @@
 #include "engine/prefs/PrefsBatch.h"
 #include "game/core/Data.h"
 #include "game/core/PrefsKeys.h"
+#include "game/core/TilePalette.h"
 #include "game/economy/SoundsManager.h"
 
 namespace game {
@@ -24,7 +25,9 @@ void Show(const engine::Ref<engine::Image>& image, const engine::SpritePtr& spri
 }  // namespace
 
 void SettingsManager::Start() {
-    if (PlayerPrefs::GetInt(PrefsKeys::kWordColor, PrefsKeys::kWordColorDefault) != 0) {
+    if (TilePalette::Current() == TilePalette::Scheme::Contrast) {
+        Show(hcBtn, tooPorSprite);
+    } else if (PlayerPrefs::GetInt(PrefsKeys::kWordColor, PrefsKeys::kWordColorDefault) != 0) {
         Show(acBtn, tooPorSprite);
     } else {
         Show(ncBtn, tooPorSprite);
@@ -93,13 +96,22 @@ void SettingsManager::ApplyHaptics() {
 void SettingsManager::EnableNC() {
     Show(ncBtn, tooPorSprite);
     Show(acBtn, tooKhaliprite);
-    PlayerPrefs::SetInt(PrefsKeys::kWordColor, 0);
+    Show(hcBtn, tooKhaliprite);
+    TilePalette::Choose(TilePalette::Scheme::Normal);
 }
 
 void SettingsManager::EnableAC() {
     Show(acBtn, tooPorSprite);
     Show(ncBtn, tooKhaliprite);
-    PlayerPrefs::SetInt(PrefsKeys::kWordColor, 1);
+    Show(hcBtn, tooKhaliprite);
+    TilePalette::Choose(TilePalette::Scheme::Alternative);
+}
+
+void SettingsManager::EnableHC() {
+    Show(hcBtn, tooPorSprite);
+    Show(ncBtn, tooKhaliprite);
+    Show(acBtn, tooKhaliprite);
+    TilePalette::Choose(TilePalette::Scheme::Contrast);
 }
 
 }  // namespace game

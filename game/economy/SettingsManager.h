@@ -8,7 +8,8 @@
 namespace game {
 
 // The player's settings in the menu scene: sound effects, background music (saved under
-// "haptics"; the game has no vibration) and the colour scheme of tiles and keys. The sound
+// "haptics"; the game has no vibration) and the colour scheme of tiles and keys: the normal or
+// alternative palette, or the high-contrast scheme. The sound
 // setting goes through the record mode's sounds controller, which passes it on to the other
 // scenes.
 class SettingsManager : public engine::Component {
@@ -21,6 +22,7 @@ public:
     engine::SpritePtr hepticsSpriteOff;
     engine::Ref<engine::Image> ncBtn;  // normal colours
     engine::Ref<engine::Image> acBtn;  // alternative colours
+    engine::Ref<engine::Image> hcBtn;  // high-contrast colours with shape marks
     engine::SpritePtr tooPorSprite;    // filled mark of the chosen scheme
     engine::SpritePtr tooKhaliprite;   // empty mark of the other
     // Carries the background music; shown means playing.
@@ -33,6 +35,7 @@ public:
     void HapticsButtonCallback();
     void EnableNC();
     void EnableAC();
+    void EnableHC();
 
 protected:
     void Start() override;

@@ -6,8 +6,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Appear.h"
 #include "game/core/DataManager.h"
-#include "game/core/Fa.h"
 #include "game/core/PrefsKeys.h"
+#include "game/core/RtlText.h"
 #include "game/flow/GameManagerT.inl"
 
 namespace game {
@@ -33,7 +33,8 @@ void GameManagerDaily::OnCreated() {
     }
     const std::int32_t days =
         engine::PlayerPrefs::GetInt(PrefsKeys::kDailyCount, PrefsKeys::kDailyCountDefault);
-    dailyCount->SetText(Fa::faConvert(engine::Utf::ToUtf16(std::to_string(days)) + u"   روز"));
+    // The number first, on the right, then the word: marked so the space stays between them.
+    dailyCount->SetText(RtlText::Shape(engine::Utf::ToUtf16(std::to_string(days)) + u" روز"));
 }
 
 void GameManagerDaily::OnPlay() {

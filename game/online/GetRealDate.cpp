@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/Http.h"
+#include "game/flow/NetworkConsent.h"
 #include "game/online/CivilTime.h"
 #include "game/services/BuildSettings.h"
 
@@ -17,6 +18,10 @@ void GetRealDate::GetDate() {
 }
 
 engine::Task GetRealDate::GetRealTimeDate() {
+    if (NetworkConsent::DeclinedThisRun()) {
+        engine::Log::Debug("Error getting time from server: the network is not allowed this run");
+        co_return;
+    }
     const engine::HttpResponse response = co_await engine::Http::Get(timeServerURL);
     if (response.outcome == engine::HttpOutcome::ConnectionError) {
         engine::Log::Error("Error getting time from server: " + response.error);

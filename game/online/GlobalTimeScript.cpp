@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/Http.h"
 #include "engine/net/UrlPolicy.h"
+#include "game/flow/NetworkConsent.h"
 #include "game/services/BuildSettings.h"
 
 namespace game {
@@ -29,6 +30,10 @@ void GlobalTimeScript::Start() {
 }
 
 engine::Task GlobalTimeScript::GetRealDateTimeFromAPI() {
+    if (NetworkConsent::DeclinedThisRun()) {
+        engine::Log::Debug("Error: the player has not allowed the network for this run");
+        co_return;
+    }
     const engine::HttpResponse response = co_await engine::Http::Get(API_URL);
     if (!response.IsSuccess()) {
         engine::Log::Debug("Error: " + response.error);

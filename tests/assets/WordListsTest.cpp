@@ -164,7 +164,8 @@ TEST_F(WordListsTest, RecordListKeepsTheSevenUnitStride) {
 
 TEST_F(WordListsTest, RecordWordsAreDistinctEnoughAndAllAccepted) {
     const std::vector<std::u16string> words = RecordWords();
-    EXPECT_GE(words.size(), 1000u);
+    // Only words the frequency list ranks: fewer, but every one of them in common use.
+    EXPECT_GE(words.size(), 600u);
     EXPECT_EQ(std::set<std::u16string>(words.begin(), words.end()).size(), words.size())
         << "record.txt holds duplicates";
     for (const std::u16string& word : words) {
@@ -189,6 +190,33 @@ TEST_F(WordListsTest, RecordWordsLeaveOutTheStopList) {
     const std::set<std::u16string> recordSet(words.begin(), words.end());
     for (const std::u16string& word : stop) {
         EXPECT_FALSE(recordSet.contains(word)) << "\"" << Utf8(word) << "\" is on the stop list";
+    }
+}
+
+TEST_F(WordListsTest, AcceptedWordsTakeZwnjWordsAsTypedWithoutIt) {
+    // The keyboard has no ZWNJ key: بن‌بست is typed بنبست.
+    for (const std::u16string word : {u"بنبست", u"دستکم", u"پاککن"}) {
+        EXPECT_TRUE(acceptedSet->contains(word)) << Utf8(word);
+    }
+}
+
+TEST_F(WordListsTest, AcceptedWordsLeaveOutPossessivesOfNamesButNotLookAlikes) {
+    for (const std::u16string word : {u"ژاپنم", u"ژاپنش", u"اردنش", u"اردنم", u"مریمش", u"مشهدم"}) {
+        EXPECT_FALSE(acceptedSet->contains(word)) << Utf8(word);
+    }
+    // A possessive of a common noun, and words that only look like a name's possessive.
+    for (const std::u16string word : {u"کتابم", u"مسکوت", u"ریاضت"}) {
+        EXPECT_TRUE(acceptedSet->contains(word)) << Utf8(word);
+    }
+}
+
+TEST_F(WordListsTest, RecordWordsLeaveOutTheNames) {
+    const std::vector<std::u16string> names = ReadListFile("tools/wordlists/names.txt");
+    ASSERT_FALSE(names.empty());
+    const std::vector<std::u16string> words = RecordWords();
+    const std::set<std::u16string> recordSet(words.begin(), words.end());
+    for (const std::u16string& name : names) {
+        EXPECT_FALSE(recordSet.contains(name)) << "\"" << Utf8(name) << "\" is a name";
     }
 }
 

@@ -1,5 +1,6 @@
-// Shapes arbitrary text: as UTF-8 (how labels arrive from files and the network) or as raw
-// UTF-16 units (lone surrogates, presentation forms, line breaks of every kind).
+// Shapes arbitrary text, plain and with its right-to-left marks: as UTF-8 (how labels arrive from
+// files and the network) or as raw UTF-16 units (lone surrogates, presentation forms, line breaks
+// of every kind).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf.h"
 #include "game/core/Fa.h"
+#include "game/core/RtlText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
@@ -31,6 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line.size() != text.size()) {
         std::abort();
     }
+    // The right-to-left marks only ever add marks: without them the text is as it came.
+    std::u16string marked = game::RtlText::Mark(text);
+    std::u16string unmarked;
+    for (char16_t ch : marked) {
+        if (ch != game::RtlText::kMark) {
+            unmarked += ch;
+        }
+    }
+    std::u16string original = text;
+    std::erase(original, game::RtlText::kMark);
+    if (unmarked != original) {
+        std::abort();
+    }
+    engine::Utf::ToUtf8(game::RtlText::Shape(text));
     engine::Utf::ToUtf8(shaped);
     engine::Log::TakeCaptured();
     return 0;

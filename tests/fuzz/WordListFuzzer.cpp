@@ -76,12 +76,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(words.secretWord.size() == game::WordManager::kWordLength);
         }
     }
-    // Every five-unit run on one line of the accepted list is a word a row can hold.
+    // A five-unit run is accepted exactly when it is a whole line of the accepted list.
     const std::u16string& text = input.textAsset;
+    const auto isLineEnd = [&](std::size_t at) {
+        return at >= text.size() || text[at] == u'\n' || text[at] == u'\r';
+    };
     for (std::size_t at = 0; at + 5 <= text.size() && at < 64; ++at) {
         const std::u16string run = text.substr(at, 5);
-        const bool oneLine = run.find_first_of(u"\r\n") == std::u16string::npos;
-        Check(!oneLine || input.IsAcceptedWord(run));
+        if (run.find_first_of(u"\r\n") != std::u16string::npos) {
+            continue;
+        }
+        const bool wholeLine = (at == 0 || isLineEnd(at - 1)) && isLineEnd(at + 5);
+        bool elsewhere = false;
+        for (std::size_t from = text.find(run); from != std::u16string::npos && !elsewhere;
+             from = text.find(run, from + 1)) {
+            elsewhere = (from == 0 || isLineEnd(from - 1)) && isLineEnd(from + 5);
+        }
+        Check(input.IsAcceptedWord(run) == (wholeLine || elsewhere));
     }
     input.IsAcceptedWord(u"");
     input.IsAcceptedWord(text);

@@ -9,6 +9,7 @@
 #include "Shot.h"
 #include "engine/core/Utf.h"
 #include "game/core/Fa.h"
+#include "game/core/RtlText.h"
 
 namespace scenario {
 namespace {
@@ -112,13 +113,16 @@ type )" + word + R"(
 tap tryButton
 state
 prefs
+wait 1.5
+tap ShareResult
+state
 )",
             "TIRVANDEL_BACKEND_URL=" + base + " TIRVANDEL_WORLD_TIME_URL=" + base +
                 " TIRVANDEL_TIME_FILE_URL=" + base);
     EXPECT_EQ(backend.Stop(), 0);
     std::error_code ignored;
     std::filesystem::remove(errFile, ignored);
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     const json& menu = lines[0];
     EXPECT_EQ(menu["scene"], 1);
     EXPECT_EQ(menu["data"]["isFetchingOkay"], true);
@@ -135,7 +139,7 @@ prefs
     EXPECT_EQ(start["secretWord"], word);
     // Nine whole days since the 11th of May 2024: the tenth night.
     EXPECT_EQ(start["daily"]["dayCount"], Shaped(u"شب10  "));
-    EXPECT_EQ(start["daily"]["dailyCount"], Shaped(u"0   روز"));
+    EXPECT_EQ(start["daily"]["dailyCount"], engine::Utf::ToUtf8(game::RtlText::Shape(u"0 روز")));
     EXPECT_GT(start["daily"]["timer"].get<double>(), 0);
     EXPECT_FALSE(start["daily"]["timerText"].get<std::string>().empty());
     const json& startDump = lines[3];
@@ -152,6 +156,16 @@ prefs
     EXPECT_EQ(prefs["LastDateAttempted"]["value"], "05/20/2024");
     EXPECT_EQ(prefs["DailyCount"]["value"], 1);
     EXPECT_EQ(prefs["IsDailyDone"]["value"], 1);
+
+    // The shared result names the night; the win is the daily's first, in row 1.
+    const json& shared = lines[6];
+    const std::string text = shared["clipboard"];
+    EXPECT_EQ(text.substr(0, text.find('\n')), "تیروندل · چالش روزانه · شب ۱۰");
+    EXPECT_NE(text.find("\u200F۱ از ۶"), std::string::npos) << text;
+    EXPECT_EQ(text.find(word), std::string::npos);
+    EXPECT_EQ(shared["statistics"]["daily"]["played"], 1);
+    EXPECT_EQ(shared["statistics"]["daily"]["distribution"], json({1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(prefs["StatsDailyLastNight"]["value"], 10);
 }
 
 // The loopback test server asks for the word of the network date with the game's package.
@@ -350,6 +364,63 @@ prefs
     EXPECT_EQ(lines[8]["data"]["isInDaily"], false);
     EXPECT_EQ(lines[8]["data"]["isInLevels"], false);
     EXPECT_EQ(lines[9]["prefs"]["DailyCount"]["value"], 0);
+}
+
+// Short of coins in the daily mode, for a hint or for the 400 of the paid way back: both
+// not-enough-coins popups offer an ad, and each ad watched to the end pays 5 coins.
+TEST_F(DailyScenario, BothNotEnoughCoinsPopupsOfferAnAdThatPaysFiveCoins) {
+    std::string script = R"(pref-set coins int 2
+load 1
+net-wait
+tap dailyButton
+wait 2.1
+net-wait
+wait 1.6
+tap dailyButton
+tap LetterHint
+dump
+tap ShowB4Ad
+tap ShowB4AdOKBtn
+wait 1.1
+tap houseAdClose
+wait 0.1
+state
+wait 1.6
+tap HintPopupClose
+)";
+    for (const std::string& word : WrongWords(kWord, 6)) {
+        script += "type " + word + "\ntap tryButton\n";
+    }
+    script += R"(tap give400Coins
+dump
+wait 1.6
+tap ShowB4Ad
+wait 1.1
+tap houseAdClose
+wait 2
+state
+dump
+)";
+    const std::vector<json> lines =
+        Run(script, server.Environment() + " TIRVANDEL_HOUSE_AD_SECONDS=1");
+    ASSERT_EQ(lines.size(), 5u);
+    const auto shownAt = [](const json& dump, const std::string& path) {
+        for (const auto& object : dump.at("objects")) {
+            if (object.at("path") == path) {
+                return object.at("shown");
+            }
+        }
+        return json("no object at " + path);
+    };
+    EXPECT_EQ(shownAt(lines[0], "gameCG/popupNC"), true);
+    EXPECT_EQ(shownAt(lines[0], "gameCG/popupNC/ShowB4Ad"), true);
+    EXPECT_EQ(lines[1]["dataManager"]["coins"], 7);
+    EXPECT_EQ(lines[1]["gameState"], "Game");
+    EXPECT_EQ(Shown(lines[2], "ncPopUp"), true);
+    EXPECT_EQ(shownAt(lines[2], "ncPopUp/ShowB4Ad"), true);
+    EXPECT_EQ(lines[3]["dataManager"]["coins"], 12);
+    EXPECT_EQ(lines[3]["gameState"], "Gameover");
+    EXPECT_EQ(Object(lines[4], "coinText")["text"], Shaped(u"12"));
 }
 
 // What the player sees: the loading popup over the start panel while a slow word comes, then

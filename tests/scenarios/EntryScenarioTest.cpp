@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -134,6 +137,34 @@ state
     EXPECT_EQ(run.lines[5]["ads"]["rewarded"], "loaded");  // the next one
 }
 
+// Told to have no fill, or to fail, the house network loads nothing: the error is logged, the
+// button changes nothing.
+TEST(EntryScenario, WithoutAFillTheWatchAnAdButtonChangesNothing) {
+    for (const char* fill : {"none", "error"}) {
+        SCOPED_TRACE(fill);
+        RunOptions options;
+        options.scene = 3;
+        options.environment = std::string("TIRVANDEL_BACKEND_URL=http://127.0.0.1:1 ") +
+                              "TIRVANDEL_HOUSE_AD_FILL=" + fill;
+        const RunResult run = GameProcess::Run(
+            "pref-set AdTutorial int 1\nload 3\nwait 1.6\ntap ShowB4Ad\nwait 0.5\nstate\nlog\n", 3,
+            options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines.size(), 2u);
+        EXPECT_EQ(run.lines[0]["ads"]["rewarded"], "idle");
+        EXPECT_EQ(run.lines[0]["ads"]["showing"], nullptr);
+        EXPECT_EQ(run.lines[0]["dataManager"]["coins"], 100);
+        int errors = 0;
+        for (const auto& line : run.lines[1]["log"]) {
+            const std::string text = line["text"];
+            errors += text.starts_with("placement: ") &&
+                      text.ends_with(std::string(" error: ") +
+                                     (fill == std::string("none") ? "no fill" : "network error"));
+        }
+        EXPECT_EQ(errors, 1);
+    }
+}
+
 std::string ShapedNumber(int number) {
     return engine::Utf::ToUtf8(game::Fa::faConvert(engine::Utf::ToUtf16(std::to_string(number))));
 }
@@ -165,6 +196,129 @@ TEST(EntryScenario, ASolvedLevelCountsItsCoinsAndTheWayBackShowsTheInterstitial)
     EXPECT_EQ(state["ads"]["showing"], "interstitial");
     game.Add("tap houseAdClose\nwait 0.1");
     EXPECT_EQ(game.State()["ads"]["showing"], nullptr);
+}
+
+// A level lost with 2 coins: the way back is shut; an ad watched from the loss panel shows in
+// its balance and opens the way back, which then takes its 5 coins.
+TEST(EntryScenario, AnAdWatchedOnTheLossPanelPaysForTheWayBack) {
+    std::string script =
+        "pref-set coins int 2\npref-set AdTutorial int 1\nload 2\ntap levelButtons[0]\n";
+    for (const std::string& word : WrongWords("لبخند", 6)) {
+        script += "type " + word + "\ntap tryButton\n";
+    }
+    script +=
+        "dump\nwait 1.6\ntap ShowB4Ad\nwait 1.1\ntap houseAdClose\nwait 2\ndump\n"
+        "tap give5Btn\nstate\n";
+    RunOptions options;
+    options.environment =
+        "TIRVANDEL_BACKEND_URL=http://127.0.0.1:1 TIRVANDEL_WORLD_TIME_URL=http://127.0.0.1:1 "
+        "TIRVANDEL_TIME_FILE_URL=http://127.0.0.1:1 TIRVANDEL_HOUSE_AD_SECONDS=1";
+    const RunResult run = GameProcess::Run(script, 5, options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 3u);
+    EXPECT_EQ(Object(run.lines[0], "give5Btn")["interactable"], false);
+    EXPECT_EQ(Object(run.lines[0], "coinText")["text"], ShapedNumber(2));
+    EXPECT_EQ(Object(run.lines[1], "give5Btn")["interactable"], true);
+    EXPECT_EQ(Object(run.lines[1], "coinText")["text"], ShapedNumber(7));
+    EXPECT_EQ(Object(run.lines[1], "gameoverCoins")["text"], ShapedNumber(7));
+    EXPECT_EQ(run.lines[2]["gameState"], "Menu");
+    EXPECT_EQ(run.lines[2]["dataManager"]["coins"], 2);
+}
+
+struct CountCase {
+    const char* name;
+    std::string script;  // ends with the tap that starts the count
+    const char* counter;
+    int firstShown;
+    // Frames run between the call of the count and the end of that tap: a win counts in the
+    // tap's frame, an ad's close reaches the game in the frame after.
+    int framesBefore;
+};
+
+// With 40 coins, the counter counts six steps at the times of the coin reward: 45 to 50 after a
+// level win, 40 to 45 after an ad; each value shows from 0.5, 0.55, 0.65, 0.8, 1.0 and 1.25 s
+// after the call, and the last one stays.
+TEST(EntryScenario, TheCounterCountsSixStepsAtItsTimesAfterAWinAndAfterAnAd) {
+    const CountCase cases[] = {
+        {"level win",
+         "pref-set coins int 40\nload 2\ntap levelButtons[0]\ntype لبخند\ntap tryButton\n",
+         "pileOfCoinsCounterText", 45, 1},
+        {"ad",
+         "pref-set coins int 40\npref-set AdTutorial int 1\nload 3\nwait 1.6\n"
+         "tap ShowB4Ad\nwait 1.1\ntap houseAdClose\n",
+         "adPileOfCoinsCounterText", 40, 0},
+    };
+    // Midway between the steps; before the first and long after the last.
+    const double samples[] = {0.45, 0.525, 0.6, 0.725, 0.9, 1.125, 1.4, 2.5};
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string script = c.script;
+        double now = c.framesBefore / 60.0;
+        for (double at : samples) {
+            script += "wait " + std::to_string(at - now) + "\ndump\n";
+            now = at;
+        }
+        RunOptions options;
+        options.environment =
+            "TIRVANDEL_BACKEND_URL=http://127.0.0.1:1 TIRVANDEL_WORLD_TIME_URL=http://127.0.0.1:1 "
+            "TIRVANDEL_TIME_FILE_URL=http://127.0.0.1:1 TIRVANDEL_HOUSE_AD_SECONDS=1";
+        const RunResult run = GameProcess::Run(script, 5, options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines.size(), std::size(samples));
+        std::vector<std::string> shown;
+        for (const auto& dump : run.lines) {
+            shown.push_back(Object(dump, c.counter).at("text"));
+        }
+        std::vector<std::string> expected = {""};
+        for (int step = 0; step < 6; ++step) {
+            expected.push_back(ShapedNumber(c.firstShown + step));
+        }
+        expected.push_back(ShapedNumber(c.firstShown + 5));
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+// The window, as a player starts it (at the entry scene): past the story to the consent
+// question. With consent the analytics and game analytics start and write their lines beside
+// the preferences; "not now" leaves them off.
+TEST(EntryScenario, TheWindowRecordsAnalyticsBesideThePreferencesOnlyAfterConsent) {
+    struct Case {
+        const char* button;
+        std::vector<std::string> services;  // of the lines written, in order
+    };
+    const Case cases[] = {
+        {"PermissionOKBTN", {"game_analytics", "analytics"}},
+        {"PermissionNotNowBTN", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const auto dir = GameProcess::WorkFolder() / ("window-" + std::string(c.button));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "input.txt")
+            << "await SkipScenarioBTN\ntap SkipScenarioBTN\nawait " << c.button << "\ntap "
+            << c.button << "\nawait GoToLevels\nquit\n";
+        const std::string command =
+            "XDG_DATA_HOME='" + dir.string() + "' TIRVANDEL_INPUT_SCRIPT='" +
+            (dir / "input.txt").string() +
+            "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+            "TIRVANDEL_BACKEND_URL=http://127.0.0.1:1 TIRVANDEL_WORLD_TIME_URL=http://127.0.0.1:1 "
+            "TIRVANDEL_TIME_FILE_URL=http://127.0.0.1:1 '" TIRVANDEL_BINARY "' 2>'" +
+            (dir / "err.txt").string() + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::ifstream err(dir / "err.txt");
+        const std::string log((std::istreambuf_iterator<char>(err)),
+                              std::istreambuf_iterator<char>());
+        EXPECT_EQ(log.find("was not shown within"), std::string::npos) << log;
+        EXPECT_TRUE(std::filesystem::exists(dir / "tirvandel" / "prefs.sqlite3"));
+        std::vector<std::string> services;
+        std::ifstream lines(dir / "tirvandel" / "analytics.jsonl");
+        for (std::string line; std::getline(lines, line);) {
+            services.push_back(nlohmann::json::parse(line).at("service"));
+        }
+        EXPECT_EQ(services, c.services);
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace

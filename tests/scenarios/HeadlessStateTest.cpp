@@ -135,6 +135,17 @@ TEST(HeadlessState, StateCarriesTheDocumentedFields) {
         EXPECT_EQ(state["data"][flag], false) << flag;
     }
     EXPECT_EQ(state["data"]["dailyWord"], "");
+
+    EXPECT_EQ(state["clipboard"], "");
+    for (const char* mode : {"levels", "daily", "record"}) {
+        EXPECT_EQ(state["statistics"][mode], json({{"played", 0},
+                                                   {"wins", 0},
+                                                   {"winRate", 0},
+                                                   {"currentStreak", 0},
+                                                   {"bestStreak", 0},
+                                                   {"distribution", {0, 0, 0, 0, 0, 0}}}))
+            << mode;
+    }
 }
 
 TEST(HeadlessState, DumpNamesTheObjectsOfBothScenesAndGivesKeysTheirValidity) {
@@ -165,6 +176,8 @@ TEST(HeadlessState, DumpNamesTheObjectsOfBothScenesAndGivesKeysTheirValidity) {
                              "T6",
                              "T2Show",
                              "TOff",
+                             "ShowTutorialBook",
+                             "TVozarar",
                              "ShowB4Ad",
                              "houseAdClose",
                              "SettingsManager",

@@ -8,9 +8,11 @@
 
 #include "GameProcess.h"
 #include "Shot.h"
+#include "engine/core/Math.h"
 #include "engine/core/Utf.h"
 #include "game/core/Fa.h"
 #include "game/flow/LevelTable.h"
+#include "scenes/RecordTutorial.h"
 #include "scenes/Texts.h"
 
 namespace scenario {
@@ -257,6 +259,104 @@ TEST(Look, TheWinPanelStaysAwayWhileTheSolvedRowTurnsAndComesAfter) {
     }
 }
 
+TEST(Look, HighContrastTilesAndKeysShowADotOrARingBesideTheirColour) {
+    // Level 1's word is لبخند; this guess scores, tile 0 first: elsewhere, absent, elsewhere,
+    // right, right.
+    const std::string guess = "بالند";
+    const Rgb orange{245, 121, 58};
+    const Rgb blue{133, 192, 249};
+    const Rgb grey{128, 128, 128};
+    const Rgb cocoa = kInk;
+    enum Mark { Dot, Ring, None };
+    struct Tile {
+        Rgb colour;
+        Mark mark;
+    };
+    const Tile tiles[] = {{blue, Ring}, {grey, None}, {blue, Ring}, {orange, Dot}, {orange, Dot}};
+
+    Look look(1080, 1920);
+    look.Add("pref-set ContrastTiles int 1");
+    look.Add(kToLevels + "tap levelButtons[0]\ntype " + guess + "\ntap tryButton\nwait 1.5\ndump");
+    const int shot = look.Screenshot();
+    const auto lines = look.Play();
+    ASSERT_FALSE(lines.empty());
+    const json& dump = lines.back();
+    const Shot picture = look.Read(shot);
+    ASSERT_TRUE(picture.ok());
+
+    // The mark's middle and its rim: a dot is cocoa in the middle, a ring shows the tile through
+    // its middle and cocoa around it.
+    auto expectMark = [&](const std::string& surface, Rgb colour, Mark mark) {
+        const json markObject = At(dump, surface + "/mark");
+        EXPECT_EQ(markObject.at("shown"), mark != None);
+        const json rect = markObject.at("rect");
+        const Rgb middle = picture.Centre(rect);
+        const int inked = picture.Count(rect, Like(cocoa, 24));
+        const int all = picture.Count(rect, [](Rgb) { return true; });
+        switch (mark) {
+            case Dot:
+                EXPECT_TRUE(Near(middle, cocoa, 24));
+                EXPECT_GT(inked, all / 4);
+                break;
+            case Ring:
+                EXPECT_TRUE(Near(middle, colour, 6));
+                EXPECT_GT(inked, all / 6);
+                break;
+            case None:
+                EXPECT_EQ(inked, 0);
+                break;
+        }
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE("tile " + std::to_string(i));
+        const std::string path = "wordContainers[0]/letterContainers[" + std::to_string(i) + "]";
+        const json rect = At(dump, path).at("rect");
+        const json middle = Inset(rect, 0.3f);
+        const int all = picture.Count(middle, [](Rgb) { return true; });
+        EXPECT_GT(picture.Count(middle, Like(tiles[i].colour, 3)), all / 2);
+        expectMark(path, tiles[i].colour, tiles[i].mark);
+    }
+    // The keys say the same: ن in place, ب elsewhere, ا absent.
+    const struct {
+        const char* letter;
+        Rgb colour;
+        Mark mark;
+    } keys[] = {{"ن", orange, Dot}, {"ب", blue, Ring}, {"ا", grey, None}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.letter);
+        const json object = KeyOf(dump, key.letter);
+        EXPECT_GT(picture.Count(Inset(object.at("rect"), 0.1f), Like(key.colour, 3)), 0);
+        expectMark(object.at("path").get<std::string>(), key.colour, key.mark);
+    }
+}
+
+TEST(Look, TheTutorialPicturesFollowTheTileSchemeChosenAMomentAgo) {
+    auto colour = [](engine::Color c) { return json({c.r, c.g, c.b, c.a}); };
+    const json contrastValid = colour(engine::Color::Rgb8(245, 121, 58));
+    const json normalValid = {0.0, 1.0, 0.0, 1.0};
+    Look look;
+    // The menu's tutorial, page 2: the tile in place and its page title.
+    const std::string page2 = "tap ShowTutorialBook\ntap T2Show\ndump\ntap TOff\n";
+    look.Add("tap ShowSettings\ntap EnableHC\ntap HideSettings\n" + page2);
+    look.Add("tap ShowSettings\ntap EnableNC\ntap HideSettings\n" + page2);
+    // A mode's own tutorial, in the scheme stored.
+    look.Add("tap ShowSettings\ntap EnableHC\ntap HideSettings\n" + kToLevels +
+             "tap ShowTutorial\ndump");
+    const auto lines = look.Play();
+    ASSERT_EQ(lines.size(), 3u);
+    const json& contrast = lines[0];
+    EXPECT_EQ(At(contrast, "T2/sampleTile[0]").at("colour"), contrastValid);
+    EXPECT_TRUE(At(contrast, "T2/sampleTile[0]/mark").at("shown"));
+    EXPECT_EQ(At(contrast, "T2/title").at("text"), Shaped(u"خانه نارنجی با نقطه"));
+    const json& normal = lines[1];
+    EXPECT_EQ(At(normal, "T2/sampleTile[0]").at("colour"), normalValid);
+    EXPECT_FALSE(At(normal, "T2/sampleTile[0]/mark").at("shown"));
+    EXPECT_EQ(At(normal, "T2/title").at("text"), Shaped(u"خانه سبز"));
+    const json& levels = lines[2];
+    EXPECT_EQ(At(levels, "tutorial/card/sample").at("colour"), contrastValid);
+    EXPECT_TRUE(At(levels, "tutorial/card/sample/mark").at("shown"));
+}
+
 TEST(Look, ShapedLabelsDrawTheirLettersInsideTheirRectangles) {
     struct Case {
         const char* name;
@@ -304,7 +404,8 @@ TEST(Look, ShapedLabelsDrawTheirLettersInsideTheirRectangles) {
     }
 }
 
-TEST(Look, CoinDigitsAreArabicIndicGlyphsNotBoxes) {
+// The label holds the shaper's Arabic-Indic digits; the screen draws their Persian shapes.
+TEST(Look, CoinDigitsArePersianGlyphsNotBoxes) {
     struct Case {
         int coins;
         const char* text;
@@ -340,8 +441,8 @@ TEST(Look, CoinDigitsAreArabicIndicGlyphsNotBoxes) {
         }
         EXPECT_EQ(runs, c.strokes);
     }
-    // The zero is a small mark, the ones tall strokes: not three boxes of one size.
-    EXPECT_GT(extents[1][3].get<float>(), 2 * extents[0][3].get<float>());
+    // The zero is a small ring, the ones tall strokes: not three boxes of one size.
+    EXPECT_GE(extents[1][3].get<float>(), 2 * extents[0][3].get<float>());
     EXPECT_GT(extents[2][2].get<float>(), 2.5f * extents[1][2].get<float>());
 }
 
@@ -560,11 +661,12 @@ TEST(Look, SettingsTogglesShowTheirStateAndStoreIt) {
     struct Case {
         const char* name;
         std::string taps;
-        int sounds, haptics, wordColor;  // -1: not stored
+        int sounds, haptics, wordColor, contrastTiles;  // -1: not stored
         const char* soundsSprite;
         const char* hapticsSprite;
         const char* ncSprite;
         const char* acSprite;
+        const char* hcSprite;
     };
     const char* on = "pictures/icon_sound_on.svg";
     const char* off = "pictures/icon_sound_off.svg";
@@ -573,12 +675,16 @@ TEST(Look, SettingsTogglesShowTheirStateAndStoreIt) {
     const char* filled = "pictures/mark_filled.svg";
     const char* empty = "pictures/mark_empty.svg";
     const Case cases[] = {
-        {"sound off", "tap SoundsButtonCallback", 0, 1, -1, off, musicOn, filled, empty},
-        {"sound off and on", "tap SoundsButtonCallback\ntap SoundsButtonCallback", 1, 1, -1, on,
-         musicOn, filled, empty},
-        {"music off", "tap HapticsButtonCallback", 1, 0, -1, on, musicOff, filled, empty},
-        {"other colours", "tap EnableAC", -1, -1, 1, on, musicOn, empty, filled},
-        {"and back", "tap EnableAC\ntap EnableNC", -1, -1, 0, on, musicOn, filled, empty},
+        {"sound off", "tap SoundsButtonCallback", 0, 1, -1, -1, off, musicOn, filled, empty, empty},
+        {"sound off and on", "tap SoundsButtonCallback\ntap SoundsButtonCallback", 1, 1, -1, -1, on,
+         musicOn, filled, empty, empty},
+        {"music off", "tap HapticsButtonCallback", 1, 0, -1, -1, on, musicOff, filled, empty,
+         empty},
+        {"other colours", "tap EnableAC", -1, -1, 1, 0, on, musicOn, empty, filled, empty},
+        {"and back", "tap EnableAC\ntap EnableNC", -1, -1, 0, 0, on, musicOn, filled, empty, empty},
+        {"high contrast", "tap EnableHC", -1, -1, -1, 1, on, musicOn, empty, empty, filled},
+        {"high contrast, then other colours", "tap EnableHC\ntap EnableAC", -1, -1, 1, 0, on,
+         musicOn, empty, filled, empty},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -592,6 +698,7 @@ TEST(Look, SettingsTogglesShowTheirStateAndStoreIt) {
         EXPECT_EQ(Pref(prefs, "sounds"), stored(c.sounds));
         EXPECT_EQ(Pref(prefs, "haptics"), stored(c.haptics));
         EXPECT_EQ(Pref(prefs, "WordColor"), stored(c.wordColor));
+        EXPECT_EQ(Pref(prefs, "ContrastTiles"), stored(c.contrastTiles));
         EXPECT_EQ(lines[1].at("data").at("soundOff"), c.sounds == 0);
         for (const json* dump : {&lines[2], &lines[3]}) {
             EXPECT_EQ(At(*dump, "SoundsButtonCallback/soundsImage").at("sprite"), c.soundsSprite);
@@ -599,6 +706,7 @@ TEST(Look, SettingsTogglesShowTheirStateAndStoreIt) {
                       c.hapticsSprite);
             EXPECT_EQ(At(*dump, "EnableNC/ncBtn").at("sprite"), c.ncSprite);
             EXPECT_EQ(At(*dump, "EnableAC/acBtn").at("sprite"), c.acSprite);
+            EXPECT_EQ(At(*dump, "EnableHC/hcBtn").at("sprite"), c.hcSprite);
             EXPECT_EQ(At(*dump, "backgroundMusic").at("active"), c.haptics != 0);
         }
     }
@@ -651,6 +759,65 @@ TEST(Look, TheCloudCoversTheTwoSecondsBeforeTheLevels) {
     EXPECT_TRUE(Near(picture.At(40, 1880), {0xBF, 0xE6, 0xF2})) << "the sky over everything";
     EXPECT_TRUE(Near(picture.Centre(cloud.at("rect")), kWhite, 12)) << "the cloud";
     EXPECT_EQ(lines[2].at("scene"), 2);
+}
+
+// The help beside the record mode's button opens the record mode's own panel, not the book. Its
+// pictured rows wear the tile scheme chosen now, also when it was switched in the settings just
+// before, with the high-contrast scheme's marks.
+TEST(Look, TheRecordModesHelpExplainsItWithRowsInThePlayersScheme) {
+    struct Case {
+        const char* name;
+        const char* choose;
+        Rgb colours[3];  // V, P, I
+        bool marks;
+    };
+    const Case cases[] = {
+        {"normal", "", {{0, 255, 0}, {255, 235, 4}, {128, 128, 128}}, false},
+        {"alternative, switched in the settings",
+         "tap ShowSettings\ntap EnableAC\ntap HideSettings\n",
+         {{127, 186, 39}, {244, 152, 25}, {185, 30, 30}},
+         false},
+        {"high contrast, switched in the settings",
+         "tap ShowSettings\ntap EnableHC\ntap HideSettings\n",
+         {{245, 121, 58}, {133, 192, 249}, {128, 128, 128}},
+         true},
+    };
+    const auto index = [](game::Validity v) {
+        return v == game::Validity::Valid ? 0 : v == game::Validity::Potential ? 1 : 2;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Look look;
+        look.Add(std::string(c.choose) + "tap ShowTutorial\ndump");
+        const int shot = look.Screenshot();
+        look.Add("tap TOff\ndump");
+        const auto lines = look.Play();
+        ASSERT_EQ(lines.size(), 2u);
+        const json& open = lines[0];
+        EXPECT_EQ(At(open, "TVozarar").at("shown"), true);
+        EXPECT_EQ(Object(open, "T").at("shown"), false) << "not the book";
+        EXPECT_EQ(At(open, "TVozarar/card/title").at("text"), Shaped(scenes::Texts::recordMode));
+        const Shot picture = look.Read(shot);
+        ASSERT_TRUE(picture.ok());
+        const auto& samples = scenes::RecordTutorial::Samples();
+        for (std::size_t row = 0; row < samples.size(); ++row) {
+            for (std::size_t tile = 0; tile < 5; ++tile) {
+                SCOPED_TRACE("row " + std::to_string(row) + " tile " + std::to_string(tile));
+                const std::string path = "sampleRow[" + std::to_string(row) + "]/sampleTile[" +
+                                         std::to_string(tile) + "]";
+                EXPECT_EQ(At(open, path + "/letter").at("text"),
+                          Utf8(samples[row].guess.substr(tile, 1)));
+                const game::Validity verdict = samples[row].verdicts[tile];
+                EXPECT_EQ(At(open, path + "/mark").at("shown"),
+                          c.marks && verdict != game::Validity::Invalid);
+                const json middle = Inset(At(open, path).at("rect"), 0.3f);
+                const int all = picture.Count(middle, [](Rgb) { return true; });
+                EXPECT_GT(picture.Count(middle, Like(c.colours[index(verdict)], 3)), all / 2);
+            }
+        }
+        EXPECT_EQ(At(lines[1], "TVozarar").at("shown"), false);
+        EXPECT_EQ(At(lines[1], "menuCG/vozararBtn").at("shown"), true);
+    }
 }
 
 }  // namespace

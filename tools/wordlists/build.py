@@ -7,6 +7,8 @@ Run tools/wordlists/setup once first; see README.md beside this file.
 """
 
 import argparse
+import gettext
+import json
 import os
 import subprocess
 import sys
@@ -37,7 +39,7 @@ LONG_VOWELS = set("اآو")
 TEEN_NUMBERS = {"هفده", "هجده", "نوزده"}
 VERB_ENDINGS = ("یم", "ید", "ند", "ی", "د")
 MIN_ACCEPTED = 15000
-MIN_RECORD = 1000
+MIN_RECORD = 600
 # Endings of possessive, plural, comparative, copula and verb person.
 ENDINGS = ("م", "ت", "ش", "ی", "ها", "ان", "ای", "ام", "ات", "اش", "ند", "ید", "یم", "ست", "تر")
 
@@ -107,6 +109,19 @@ def read_os():
     return path.read_text(encoding="utf-8").splitlines()
 
 
+def read_countries():
+    """The Persian names of the world's countries, from the ISO 3166 tables and their translation."""
+    table = package_file("iso-codes", "iso_3166-1.json")
+    with open(package_file("iso-codes", "fa/LC_MESSAGES/iso_3166-1.mo"), "rb") as mo:
+        persian = gettext.GNUTranslations(mo)
+    names = []
+    for country in json.loads(table.read_text(encoding="utf-8"))["3166-1"]:
+        for key in ("name", "common_name", "official_name"):
+            if key in country:
+                names.append(persian.gettext(country[key]))
+    return names
+
+
 def is_inflection_of(word, stems):
     """True when the word is a stem of at least two letters plus one of ENDINGS."""
     return any(word.endswith(e) and word[: -len(e)] in stems for e in ENDINGS if len(e) <= 3)
@@ -174,27 +189,39 @@ def junk_glued(word, known, attested, sound):
 # --- building --------------------------------------------------------------------------
 
 
+def read_sources():
+    return {GN: read_gn(), FW: read_fw(), LK: read_lk(), TS: read_ts(), OS: read_os()}
+
+
 class Sources:
-    def __init__(self):
-        raw = {GN: read_gn(), FW: read_fw(), LK: read_lk(), TS: read_ts(), OS: read_os()}
+    """The word sources, by family: raw maps each family to its entries (OS in rank order)."""
+
+    def __init__(self, raw):
         self.raw_counts = {f: len(raw[f]) for f in FAMILIES}
         # Every form of every length, normalised and without ZWNJ, for inflection look-ups.
         self.forms = {}
         # Valid five-letter game words of each family.
         self.words = {}
+        # Five key letters once the ZWNJ is taken out (بن‌بست), written with it by the family.
+        self.zwnj_words = {}
         self.os_rank = {}
         for family in FAMILIES:
             forms = set()
             words = set()
+            zwnj_words = set()
             for rank, entry in enumerate(raw[family]):
                 word = normalise(entry)
-                forms.add(word.replace(ZWNJ, ""))
+                joined = word.replace(ZWNJ, "")
+                forms.add(joined)
                 if is_game_word(word):
                     words.add(word)
                     if family == OS:
                         self.os_rank.setdefault(word, rank)
+                elif joined != word and is_game_word(joined):
+                    zwnj_words.add(joined)
             self.forms[family] = forms
             self.words[family] = words
+            self.zwnj_words[family] = zwnj_words
         self.all_forms = set().union(*self.forms.values())
 
     def families_of(self, word):
@@ -231,7 +258,22 @@ def apply_junk_rules(sources, candidates):
     return kept, rejected
 
 
-def build_accepted(sources, level_words):
+def is_own_headword(sources, word):
+    """The word takes a plural of its own (مسکوت, مسکوت‌ها) or FW lists it: not just an ending."""
+    return (word + "ها") in sources.forms[GN] or (word + "ها") in sources.forms[LK] or (
+        word in sources.words[FW]
+    )
+
+
+def name_possessives(sources, words, names):
+    """Words that read as a proper name + م / ت / ش (ژاپنم, اردنش), unless they are words of
+    their own (مسکوت beside مسکو)."""
+    return {
+        w for w in words if w[4] in "متش" and w[:4] in names and not is_own_headword(sources, w)
+    }
+
+
+def build_accepted(sources, level_words, names=frozenset()):
     everything = set().union(*sources.words.values())
     clean, rejected = apply_junk_rules(sources, everything)
 
@@ -254,14 +296,27 @@ def build_accepted(sources, level_words):
         if w[4] in "متش" and w[3] != "ی" and w[:4] in both and takes_plural_or_comparative(sources, w[:4])
     }
 
-    accepted = core | headwords | possessives
+    # The keyboard has no ZWNJ key: a word two families write with one (بن‌بست, دست‌کم) is
+    # accepted as typed, joined.
+    zwnj_votes = {}
+    for family in FAMILIES:
+        for w in sources.zwnj_words[family]:
+            zwnj_votes[w] = zwnj_votes.get(w, 0) + 1
+    joined, _ = apply_junk_rules(sources, {w for w, votes in zwnj_votes.items() if votes >= 2})
+    joined -= core
+
+    names_taken = name_possessives(sources, core | headwords | possessives, names)
+    accepted = (core | headwords | possessives | joined) - names_taken
     missing = [w for w in level_words if w not in accepted]
     accepted |= set(level_words)
+    core -= names_taken
     stats = {
         "rejected": rejected,
         "core": len(core),
         "headwords": len(headwords),
         "possessives": len(possessives),
+        "joined": len(joined),
+        "name possessives": sorted(names_taken),
         "level words added": missing,
     }
     return accepted, core, stats
@@ -271,7 +326,8 @@ def is_noun_or_adjective(sources, word):
     lk = sources.forms[LK]
     gn_ok = takes_plural_or_comparative(sources, word)
     lk_ok = (word + "ان") in lk or (word + "تر") in lk
-    if word[-1] in "هی":
+    # After a final vowel letter the plural is ها and the indefinite ای (سینماها, پنجره‌ای).
+    if word[-1] in "هیاو":
         lk_ok = lk_ok or (word + "ای") in lk or (word + "ها") in lk
     return gn_ok and lk_ok
 
@@ -292,23 +348,21 @@ def read_list(path):
     return words
 
 
-def build_record(sources, core, stop):
+def build_record(sources, core, stop, names=frozenset()):
     picked = []
     for word in core:
         fams = sources.families_of(word)
         if GN not in fams or LK not in fams:
             continue
-        if OS not in fams and TS not in fams:
+        # Common words only: the ones the frequency list ranks, so the whole list goes by use.
+        if word not in sources.os_rank:
             continue
-        if word in stop or is_infinitive(sources, word):
+        if word in stop or word in names or is_infinitive(sources, word):
             continue
         if not is_noun_or_adjective(sources, word):
             continue
         picked.append(word)
-    # Subtitle frequency first. Words only the OCR list knows have no rank: those in
-    # more families (the more standard spellings) come first, then code-point order.
-    unranked = float("inf")
-    picked.sort(key=lambda w: (sources.os_rank.get(w, unranked), -len(sources.families_of(w)), w))
+    picked.sort(key=lambda w: (sources.os_rank[w], w))
     return picked
 
 
@@ -320,13 +374,14 @@ def main():
 
     level_words = read_list(HERE / "level-words.txt")
     stop = set(read_list(HERE / "secret-stop.txt"))
+    names = {normalise(n) for n in read_countries()} | set(read_list(HERE / "names.txt"))
     bad = [w for w in level_words if not is_game_word(w)]
     if bad:
         sys.exit(f"level-words.txt holds words that are not five key letters: {bad}")
 
-    sources = Sources()
-    accepted, core, stats = build_accepted(sources, level_words)
-    record = build_record(sources, core, stop)
+    sources = Sources(read_sources())
+    accepted, core, stats = build_accepted(sources, level_words, names)
+    record = build_record(sources, core, stop, names)
 
     problems = []
     if len(accepted) < MIN_ACCEPTED:
@@ -349,7 +404,8 @@ def main():
               f"{len(sources.words[family])} five-letter words")
     print("rejected by junk rules:", {k: len(v) for k, v in stats["rejected"].items()})
     print(f"core {stats['core']}, headwords {stats['headwords']}, "
-          f"possessives {stats['possessives']}")
+          f"possessives {stats['possessives']}, joined ZWNJ spellings {stats['joined']}, "
+          f"name possessives dropped {len(stats['name possessives'])}")
     if stats["level words added"]:
         print("level words not found by the tiers, added:", " ".join(stats["level words added"]))
     print(f"accepted.txt: {len(accepted)} words")
@@ -357,6 +413,7 @@ def main():
     if args.verbose:
         for rule, words in stats["rejected"].items():
             print(f"{rule}:", " ".join(sorted(words)))
+        print("name possessives:", " ".join(stats["name possessives"]))
         print("record head:", " ".join(record[:200]))
 
 

@@ -75,6 +75,46 @@ TEST(PlatformPersianKeyLayout, TakesArabicKafAndYehAsTheirPersianForms) {
     EXPECT_EQ(PersianKeyLayout::FromTyped(U'\u06F1'), 0);  // a digit
 }
 
+TEST(PlatformPersianKeyLayout, FoldsWhatOtherLayoutsTypeIntoTheKeyboardsLetters) {
+    struct Case {
+        char32_t typed;
+        char16_t letter;
+        const char* what;
+    };
+    const Case cases[] = {
+        {U'\u064A', u'ی', "Arabic yeh"},
+        {U'\u0649', u'ی', "alef maksura"},
+        {U'\u0626', u'ی', "yeh with hamza"},
+        {U'\u0643', u'ک', "Arabic kaf"},
+        {U'\u0623', u'ا', "alef with hamza above"},
+        {U'\u0625', u'ا', "alef with hamza below"},
+        {U'\u0671', u'ا', "alef wasla"},
+        {U'\u0624', u'و', "waw with hamza"},
+        {U'\u0629', u'ه', "teh marbuta"},
+        {U'\u06C0', u'ه', "heh with yeh above"},
+        {U'\u06BE', u'ه', "heh doachashmee"},
+        // Alef-madda is a key of its own, not an alef with a mark.
+        {U'\u0622', u'آ', "alef madda"},
+        // Marks and signs that are no letter of the game stay out.
+        {U'\u0621', 0, "lone hamza"},
+        {U'\u064B', 0, "fathatan"},
+        {U'\u0640', 0, "tatweel"},
+        {U'\u200C', 0, "zero-width non-joiner"},
+        {U'\u061F', 0, "Arabic question mark"},
+        {U'\u0664', 0, "Arabic-Indic four"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PersianKeyLayout::FromTyped(c.typed), c.letter) << c.what;
+        if (c.letter != 0) {
+            EXPECT_TRUE(PersianKeyLayout::IsLetter(c.letter)) << c.what;
+        }
+    }
+    // Every one of the 33 letters is taken as itself.
+    for (char16_t letter : PersianKeyLayout::kLetters) {
+        EXPECT_EQ(PersianKeyLayout::FromTyped(letter), letter);
+    }
+}
+
 SDL_Event KeyDown(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
@@ -135,7 +175,10 @@ TEST_F(PlatformKeyboardInput, OnAPersianLayoutTakesTheTypedLetters) {
     Type(SDL_SCANCODE_SEMICOLON, 0x0643, "ك");  // an Arabic layout's kaf
     Type(SDL_SCANCODE_H, 0x0622, "آ", KMOD_LSHIFT);
     Type(SDL_SCANCODE_K, 0x060C, "،");  // not a letter
-    EXPECT_EQ(typed, u"ضککآ");
+    Type(SDL_SCANCODE_D, 0x064A, "ي");  // an Arabic layout's yeh
+    Type(SDL_SCANCODE_H, 0x0623, "أ");
+    Type(SDL_SCANCODE_M, 0x0629, "ة");
+    EXPECT_EQ(typed, u"ضککآیاه");
 }
 
 TEST_F(PlatformKeyboardInput, EnterSubmitsAndBackspaceErases) {

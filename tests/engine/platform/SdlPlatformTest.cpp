@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyboardBindings.h"
@@ -68,6 +70,44 @@ protected:
 
     SdlPlatform platform_;
 };
+
+TEST_F(PlatformWindow, CopiedTextGoesToTheWindowsClipboardWhole) {
+    // Persian, a right-to-left mark and characters outside the basic plane.
+    const std::string text = "\u062A\u06CC\u0631 \u06F1\u06F2\n\u200F\U0001F7E9\u2B1C";
+    ASSERT_TRUE(Clipboard::SetText(text));
+    char* held = SDL_GetClipboardText();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(std::string(held), text);
+    SDL_free(held);
+    EXPECT_EQ(Clipboard::Text(), text);
+    // What another program copies is what a read finds.
+    SDL_SetClipboardText("copied elsewhere");
+    EXPECT_EQ(Clipboard::Text(), "copied elsewhere");
+}
+
+TEST(Clipboard, WithoutAWindowTheTextIsKeptInMemoryAndARefusalKeepsNothing) {
+    class Refusing : public ClipboardBackend {
+    public:
+        bool SetText(const std::string&) override { return false; }
+        std::optional<std::string> Text() override { return std::nullopt; }
+    };
+    Clipboard::Reset();
+    EXPECT_FALSE(Clipboard::HasCopied());
+    EXPECT_EQ(Clipboard::Text(), "");
+    ASSERT_TRUE(Clipboard::SetText("first"));
+    EXPECT_EQ(Clipboard::Text(), "first");
+    Clipboard::SetBackend(std::make_unique<Refusing>());
+    Log::TakeCaptured();
+    EXPECT_FALSE(Clipboard::SetText("second"));
+    bool warned = false;
+    for (const auto& line : Log::TakeCaptured()) {
+        warned |=
+            line.level == LogLevel::Warning && line.text.find("Clipboard") != std::string::npos;
+    }
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(Clipboard::Text(), "first");
+    Clipboard::Reset();
+}
 
 TEST_F(PlatformWindow, TheScreenIsTheWindowsPixels) {
     EXPECT_EQ(Application::ScreenWidth(), 540);

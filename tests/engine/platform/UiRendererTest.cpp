@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -437,6 +438,97 @@ TEST_F(PlatformUiRenderer, TextTakesItsColourAndItsGroupsAlpha) {
     EXPECT_GT(red, 1000);
     EXPECT_EQ(notRed, 0);
     EXPECT_EQ(hidden, 0) << "the label in the group at alpha 0";
+}
+
+TEST(PlatformUiRendererGlyphs, PersianDigitShapesAndNoInvisibleCharacters) {
+    using Shapes = UiRenderer::DigitShapes;
+    struct Case {
+        std::u16string text;
+        Shapes shapes;
+        std::u16string drawn;
+    };
+    const Case cases[] = {
+        {u"\u0660\u0664\u0669", Shapes::Persian, u"\u06F0\u06F4\u06F9"},  // Arabic-Indic
+        {u"209", Shapes::Persian, u"\u06F2\u06F0\u06F9"},                 // ASCII
+        {u"\u06F4", Shapes::Persian, u"\u06F4"},                          // already Persian
+        {u"\u0664 4", Shapes::AsGiven, u"\u0664 4"},
+        // ZWNJ, the Arabic letter mark and the other marks have done their work in the shaping.
+        {u"\uFEEA\u200C\uFEEB", Shapes::AsGiven, u"\uFEEA\uFEEB"},
+        {u"\uFEEA\u061C \u200F\u200E\u2067\u2069\uFEFF", Shapes::Persian, u"\uFEEA "},
+        {u"\u200C", Shapes::Persian, u""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UiRenderer::Glyphs(c.text, c.shapes), c.drawn) << Utf::ToUtf8(c.text);
+    }
+}
+
+// Labels of one size at different places: the same glyphs ink the same pixels around their
+// centres.
+class PlatformUiRendererLabels : public ScreenFixture {
+protected:
+    void TearDown() override {
+        UiRenderer::SetDigitShapes(UiRenderer::DigitShapes::AsGiven);
+        ScreenFixture::TearDown();
+    }
+
+    static constexpr Vec2 kSize{300, 200};
+
+    Vec2 Label(std::u16string text) {
+        const Vec2 centre{-360.f + 360 * (labels_ % 3), 600.f - 300 * (labels_ / 3)};
+        ++labels_;
+        GameObject* object = World::Current().CreateObject("label");
+        object->transform().Place({0.5f, 0.5f}, centre, kSize);
+        Text* label = object->AddComponent<Text>();
+        label->SetText(std::move(text));
+        label->SetFontSize(120);
+        return centre;
+    }
+
+    // How many pixels differ between the two labels' rectangles; fails when one has no ink.
+    static int Differences(const Picture& picture, Vec2 a, Vec2 b) {
+        int differ = 0, inkA = 0, inkB = 0;
+        for (int dy = static_cast<int>(-kSize.y / 2); dy < kSize.y / 2; ++dy) {
+            for (int dx = static_cast<int>(-kSize.x / 2); dx < kSize.x / 2; ++dx) {
+                const Rgba pa = picture.At(X(a.x + dx), Y(a.y + dy));
+                const Rgba pb = picture.At(X(b.x + dx), Y(b.y + dy));
+                inkA += !Near(pa, kWhite, 40);
+                inkB += !Near(pb, kWhite, 40);
+                differ += !Near(pa, pb, 8);
+            }
+        }
+        EXPECT_GT(inkA, 100) << "no ink at " << a.x << "," << a.y;
+        EXPECT_GT(inkB, 100) << "no ink at " << b.x << "," << b.y;
+        return differ;
+    }
+
+    int labels_ = 0;
+};
+
+TEST_F(PlatformUiRendererLabels, DrawPersianDigitShapesForEveryDigitWhenAsked) {
+    UiRenderer::SetDigitShapes(UiRenderer::DigitShapes::Persian);
+    const Vec2 arabicIndic = Label(u"\u0664\u0665\u0666");
+    const Vec2 ascii = Label(u"456");
+    const Vec2 persian = Label(u"\u06F4\u06F5\u06F6");
+    auto picture = Shoot();
+    EXPECT_EQ(Differences(*picture, arabicIndic, persian), 0);
+    EXPECT_EQ(Differences(*picture, ascii, persian), 0);
+}
+
+TEST_F(PlatformUiRendererLabels, DrawDigitsAsGivenByDefault) {
+    const Vec2 arabicIndic = Label(u"\u0664\u0665\u0666");
+    const Vec2 persian = Label(u"\u06F4\u06F5\u06F6");
+    auto picture = Shoot();
+    EXPECT_GT(Differences(*picture, arabicIndic, persian), 100) << "the two sets look alike";
+}
+
+TEST_F(PlatformUiRendererLabels, DrawNothingForZwnjAndDirectionalMarks) {
+    // Heh final, then heh initial: the ZWNJ between them was what kept them apart in the shaping.
+    const Vec2 marked = Label(u"\uFEEA\u200C\uFEEB\u061C\u200F");
+    const Vec2 bare = Label(u"\uFEEA\uFEEB");
+    const Vec2 spaced = Label(u"\uFEEA \uFEEB");
+    auto picture = Shoot();
+    EXPECT_EQ(Differences(*picture, marked, bare), 0) << "a mark took room or drew a glyph";
+    EXPECT_GT(Differences(*picture, spaced, bare), 100);
 }
 
 TEST_F(PlatformUiRenderer, ScreenshotToAnUnwritablePlaceFailsWithALogLine) {

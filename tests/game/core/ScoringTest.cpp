@@ -9,6 +9,7 @@
 #include "game/economy/HintManager.h"
 #include "game/economy/HintManagerDaily.h"
 #include "game/economy/HintManagerLevels.h"
+#include "scenes/RecordTutorial.h"
 #include "tests/game/core/PuzzleFixture.h"
 
 namespace game {
@@ -94,6 +95,19 @@ TEST_F(ScoringTest, PaintsEveryTileAndRecordsThePlacesFound) {
         EXPECT_EQ(Verdicts(), c.tiles);
         EXPECT_EQ(record->letterHintGivenIndices, c.indices);
         EXPECT_EQ(row->GetWord(), c.guess) << "scoring leaves the letters";
+    }
+}
+
+// The record mode's tutorial pictures rows; they must read as the game would score them.
+TEST_F(ScoringTest, TheRecordTutorialsPicturedRowsAreScoredAsTheGameScoresThem) {
+    for (const auto& sample : scenes::RecordTutorial::Samples()) {
+        std::string pictured;
+        for (Validity v : sample.verdicts) {
+            pictured += v == Validity::Valid ? 'V' : v == Validity::Potential ? 'P' : 'I';
+        }
+        SCOPED_TRACE("pictured " + pictured);
+        Score(sample.secret, sample.guess);
+        EXPECT_EQ(Verdicts(), pictured);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/core/TilePalette.h"
+#include "game/core/ValidityMark.h"
 #include "game/core/WordContainer.h"
 #include "tests/game/core/PuzzleFixture.h"
 
@@ -137,6 +139,73 @@ TEST_F(TileTest, ChangingWordColorLeavesScoredTilesAsTheyWere) {
     EXPECT_EQ(Background(*row, 0).color(), (Color{0, 1, 0, 1}));
     row->letterContainers[1]->SetValid();
     EXPECT_EQ(Background(*row, 1).color(), Color::Rgb8(127, 186, 39));
+}
+
+TEST_F(TileTest, TheHighContrastSchemeGivesScoredTilesTheirShapeAsWellAsTheirColour) {
+    const engine::SpritePtr dot = engine::Sprite::Get("pictures/mark_dot.svg");
+    const engine::SpritePtr ring = engine::Sprite::Get("pictures/mark_ring.svg");
+    std::vector<ValidityMark*> marks;
+    for (const auto& tile : row->letterContainers) {
+        engine::GameObject* mark =
+            engine::World::Current().CreateObject("mark", &tile->gameObject());
+        mark->SetActive(false);
+        auto* follower = tile->gameObject().AddComponent<ValidityMark>();
+        follower->surface = tile->letterContainer;
+        follower->mark = mark->AddComponent<engine::Image>();
+        follower->dotSprite = dot;
+        follower->ringSprite = ring;
+        marks.push_back(follower);
+    }
+    struct Case {
+        TilePalette::Scheme scheme;
+        Color valid, potential, invalid;
+        bool marked;
+        int wordColor;  // what "WordColor" holds after the choice
+    };
+    const Case cases[] = {
+        {TilePalette::Scheme::Contrast, Color::Rgb8(245, 121, 58), Color::Rgb8(133, 192, 249),
+         kGrey, true, 1},
+        {TilePalette::Scheme::Normal, {0, 1, 0, 1}, Color::Rgb8(255, 235, 4), kGrey, false, 0},
+        {TilePalette::Scheme::Alternative, Color::Rgb8(127, 186, 39), Color::Rgb8(244, 152, 25),
+         Color::Rgb8(185, 30, 30), false, 1},
+        {TilePalette::Scheme::Contrast, Color::Rgb8(245, 121, 58), Color::Rgb8(133, 192, 249),
+         kGrey, true, 1},
+    };
+    // The contrast scheme keeps the palette chosen before it.
+    engine::PlayerPrefs::SetInt("WordColor", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.scheme));
+        TilePalette::Choose(c.scheme);
+        EXPECT_EQ(TilePalette::Current(), c.scheme);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("WordColor", -1), c.wordColor);
+        row->Initialize();
+        Type(*row, u"ABCD");
+        row->letterContainers[0]->SetValid();
+        row->letterContainers[1]->SetPotential();
+        row->letterContainers[2]->SetInvalid();
+        Frame();
+        EXPECT_EQ(Background(*row, 0).color(), c.valid);
+        EXPECT_EQ(Background(*row, 1).color(), c.potential);
+        EXPECT_EQ(Background(*row, 2).color(), c.invalid);
+        const Validity want[] = {c.marked ? Validity::Valid : Validity::None,
+                                 c.marked ? Validity::Potential : Validity::None, Validity::None,
+                                 Validity::None, Validity::None};
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE("tile " + std::to_string(i));
+            EXPECT_EQ(marks[i]->shown(), want[i]);
+            EXPECT_EQ(marks[i]->mark->gameObject().activeSelf(), want[i] != Validity::None);
+        }
+        if (c.marked) {
+            EXPECT_EQ(marks[0]->mark->sprite(), dot);
+            EXPECT_EQ(marks[1]->mark->sprite(), ring);
+        }
+        // A fresh row has no marks.
+        row->Initialize();
+        Frame();
+        for (ValidityMark* mark : marks) {
+            EXPECT_EQ(mark->shown(), Validity::None);
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Utf.h"
@@ -58,6 +61,9 @@ struct PileScene {
         pile->pileOfCoins = heap;
         pile->counter = counter;
         pile->coinsAmount = capacity;
+        auto* sound = world.CreateObject("coinSound")->AddComponent<engine::AudioSource>();
+        sound->SetClip(engine::AudioClip::Get("coin"));
+        pile->coinSound = sound;
     }
 };
 
@@ -71,13 +77,16 @@ struct CountCase {
 class CoinCounter : public ExtrasTest, public ::testing::WithParamInterface<CountCase> {};
 
 // The label counts six steps to the new balance: the first 0.5 s after the call, then after
-// 0.05, 0.10, 0.15, 0.20 and 0.25 s more, all in real time even with the game paused.
+// 0.05, 0.10, 0.15, 0.20 and 0.25 s more, all in real time even with the game paused. The coin
+// sound plays once, as the count starts.
 TEST_P(CoinCounter, CountsSixStepsToTheBalanceAtItsTimes) {
     const CountCase& c = GetParam();
     engine::Time::timeScale = 0;  // the count runs on the real clock
     std::vector<std::pair<std::u16string, double>> shown;
+    std::vector<double> sounded;
     auto run = [&](auto& scene) {
         Frames(1);
+        (void)engine::Audio::TakePlayed();
         const double called = engine::Time::unscaledTime;
         if (c.ad) {
             scene.data->AddCoins(c.credit);
@@ -89,6 +98,10 @@ TEST_P(CoinCounter, CountsSixStepsToTheBalanceAtItsTimes) {
         std::u16string last = scene.counter->text();
         for (int frame = 0; frame < 120; ++frame) {
             Frames(1);
+            for (const auto& played : engine::Audio::TakePlayed()) {
+                EXPECT_EQ(played.clip, "coin");
+                sounded.push_back(engine::Time::unscaledTime - called);
+            }
             if (scene.counter->text() != last) {
                 last = scene.counter->text();
                 shown.emplace_back(last, engine::Time::unscaledTime - called);
@@ -104,6 +117,8 @@ TEST_P(CoinCounter, CountsSixStepsToTheBalanceAtItsTimes) {
     }
     engine::Time::timeScale = 1;
     const double times[] = {0.5, 0.55, 0.65, 0.80, 1.00, 1.25};
+    ASSERT_EQ(sounded.size(), 1u);
+    EXPECT_NEAR(sounded[0], shown.at(0).second, 1e-9) << "with the first value";
     ASSERT_EQ(shown.size(), 6u);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(shown[i].first, Shaped(c.firstShown + i)) << "step " << i;

@@ -376,6 +376,41 @@ TEST_F(InputTest, LevelsLossShowsTheCoinsAndDisablesGive5AtFourCoinsOrFewer) {
     }
 }
 
+// A credit while the loss screen is up (an ad watched there) shows in its balance, and in the
+// levels mode makes the way back payable; a credit during a round leaves the loss label alone.
+TEST_F(InputTest, TheLossScreenFollowsACreditAndItCanPayTheWayBack) {
+    const auto shaped = [](int coins) {
+        return Fa::faConvert(engine::Utf::ToUtf16(std::to_string(coins)));
+    };
+    Clean();
+    PlayerPrefs::SetInt(PrefsKeys::kCoins, 2);
+    PlayerPrefs::SetInt(PrefsKeys::kLevel, 38);
+    Load<LevelsMode>(Spec());
+    GameManagerLevels::instance->PlayButtonCallback();
+    LoseAll<LevelsMode>();
+    InputManagerLevels& levels = *InputManagerLevels::instance;
+    ASSERT_FALSE(levels.give5Btn->interactable());
+    DataManager::instance->AddCoins(2);
+    EXPECT_EQ(levels.coinText->text(), shaped(4));
+    EXPECT_FALSE(levels.give5Btn->interactable()) << "4 coins do not pay for it";
+    DataManager::instance->AddCoins(5);
+    EXPECT_EQ(levels.coinText->text(), shaped(9));
+    EXPECT_TRUE(levels.give5Btn->interactable());
+    GameManagerLevels::instance->Give5CoinsAndBack();
+    EXPECT_EQ(DataManager::instance->coins, 4);
+    EXPECT_EQ(levels.coinText->text(), shaped(9)) << "the loss screen is gone";
+
+    Clean();
+    PlayerPrefs::SetInt(PrefsKeys::kCoins, 30);
+    Load<DailyMode>(Spec());
+    GameManagerDaily::instance->PlayButtonCallback();
+    DataManager::instance->AddCoins(5);
+    EXPECT_EQ(InputManagerDaily::instance->coinText->text(), u"") << "no loss yet";
+    LoseAll<DailyMode>();
+    DataManager::instance->AddCoins(5);
+    EXPECT_EQ(InputManagerDaily::instance->coinText->text(), shaped(40));
+}
+
 TEST_F(InputTest, DailyMarksEveryGuessWithTodayAndAWinExtendsTheStreakOnce) {
     PlayerPrefs::SetInt(PrefsKeys::kDailyCount, 3);
     Data::realTimeNow = {2024, 5, 11, 9, 30, 0};

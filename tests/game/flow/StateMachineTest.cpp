@@ -10,6 +10,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/Fa.h"
 #include "game/core/PrefsKeys.h"
+#include "game/core/RtlText.h"
 #include "game/flow/LevelTable.h"
 #include "game/flow/SceneIndex.h"
 #include "tests/game/flow/FlowFixture.h"
@@ -240,9 +241,9 @@ TEST_F(DailyStateMachineTest, StreakLabelShowsTheSavedCountShapedEvenOnADuplicat
     struct Case {
         bool saved;
         int count;
-        std::u16string digits;
+        std::u16string digits;  // Arabic-Indic, as the shaper writes them
     };
-    for (const Case& c : {Case{false, 0, u"0"}, Case{true, 12, u"12"}}) {
+    for (const Case& c : {Case{false, 0, u"\u0660"}, Case{true, 12, u"\u0661\u0662"}}) {
         Clean();
         if (c.saved) {
             PlayerPrefs::SetInt(PrefsKeys::kDailyCount, c.count);
@@ -253,7 +254,10 @@ TEST_F(DailyStateMachineTest, StreakLabelShowsTheSavedCountShapedEvenOnADuplicat
         auto* states = object->AddComponent<GameManagerDaily>();
         states->dailyCount = label;
         object->SetActive(true);  // created now
-        EXPECT_EQ(label->text(), Fa::faConvert(c.digits + u"   روز")) << c.count;
+        // Read from the right: the number, a space, the day (left to right: the word first).
+        std::u16string drawn = label->text();
+        std::erase(drawn, RtlText::kMark);
+        EXPECT_EQ(drawn, Fa::faConvertLine(u"روز") + u" " + c.digits) << c.count;
 
         auto* duplicateLabel =
             World::Current().CreateObject("label2")->AddComponent<engine::Text>();

@@ -281,6 +281,56 @@ TEST_F(ServicesTest, TheServiceObjectsSwitchAnalyticsOnAndStartGameAnalytics) {
     EXPECT_EQ(analytics->lines()[1]["service"], "game_analytics");
 }
 
+// A remote configuration whose dependency check and fetch end as told.
+class ScriptedRemoteConfig : public RemoteConfigService {
+public:
+    DependencyStatus status = DependencyStatus::Available;
+    std::string failure;
+    bool fetchCompletes = true;
+
+    void CheckAndFixDependencies(DependencyDone done) override { done(status, failure); }
+    void Fetch(double, FetchDone done) override { done(fetchCompletes); }
+    FetchStatus LastFetchStatus() const override { return FetchStatus::Pending; }
+    std::chrono::system_clock::time_point LastFetchTime() const override { return {}; }
+    void ActivateFetched(std::function<void()> done) override { done(); }
+    std::string GetValue(const std::string&) const override { return "99.0"; }
+};
+
+// Services that cannot run, a check that fails and a fetch that never finished: an error line
+// each, analytics stays off and no popup shows.
+TEST_F(ServicesTest, UnavailableServicesAndAnUnfinishedFetchOnlyLogAnError) {
+    struct Case {
+        RemoteConfigService::DependencyStatus status;
+        const char* failure;
+        const char* line;
+    };
+    const Case cases[] = {
+        {RemoteConfigService::DependencyStatus::Unavailable, "",
+         "Could not resolve all dependencies: Unavailable"},
+        {RemoteConfigService::DependencyStatus::Available, "no network",
+         "Task failed with no network"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto scripted = std::make_unique<ScriptedRemoteConfig>();
+        scripted->status = c.status;
+        scripted->failure = c.failure;
+        scripted->fetchCompletes = false;
+        OutsideServices::SetRemoteConfig(std::move(scripted));
+        engine::Engine::Reset();
+        world().CreateObject("cloudServices")->AddComponent<CloudServicesManager>();
+        Frames(1);
+        const auto lines = engine::Log::TakeCaptured();
+        EXPECT_TRUE(Logged(lines, engine::LogLevel::Error, c.line));
+        EXPECT_FALSE(analytics->collectionEnabled());
+        LoadCheck<RCManager>();
+        EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), engine::LogLevel::Error,
+                           "Retrieval hasn't finished."));
+        EXPECT_FALSE(popup->activeSelf());
+        EXPECT_FALSE(Data::isUpdateAvailable);
+    }
+}
+
 TEST_F(ServicesTest, LocalAnalyticsAppendsOneJsonObjectALine) {
     const std::filesystem::path path =
         std::filesystem::path(::testing::TempDir()) / "tirvandel-analytics" / "analytics.jsonl";

@@ -205,6 +205,17 @@ TEST_F(WorldTime, NotNowAtTheConsentPopupSendsNothingAndKeepsTheDailyModeClosed)
     EXPECT_EQ(WorldTimeAPI::GetCurrentDateString(), "01/01/0001");
 }
 
+// The two probes keep quiet after "not now" as well.
+TEST_F(WorldTime, NotNowKeepsTheTimeProbesFromTheNetwork) {
+    NetworkConsent::DeclineForNow();
+    engine::World::Current().CreateObject("global")->AddComponent<GlobalTimeScript>();
+    auto* probe = engine::World::Current().CreateObject("probe")->AddComponent<GetRealDate>();
+    probe->GetDate();
+    Frames(3);
+    NetworkConsent::Reset();
+    EXPECT_TRUE(http->Requests().empty());
+}
+
 TEST_F(WorldTime, ResumingAfterMoreThanAnHourFetchesTheDateAgain) {
     http->ScriptBody(WorldTimeUrl(), TimeReply("2024-05-11T23:30:00"));
     CreateWorldTime();
