@@ -97,6 +97,18 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) {
+        if (active) {
+            // A snapshot: a handler may change the object.
+            std::vector<Component*> awake;
+            for (const auto& component : components_) {
+                if (component->awoken_ && component->enabled_ && !component->IsDestroyPending()) {
+                    awake.push_back(component.get());
+                }
+            }
+            for (Component* component : awake) {
+                component->OnActivatedAgain();
+            }
+        }
         return;
     }
     const bool wasActive = activeInHierarchy();

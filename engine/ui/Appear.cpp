@@ -15,12 +15,16 @@ void Appear::Show(GameObject* object) {
     if (object == nullptr) {
         return;
     }
-    Appear* appear = object->GetComponent<Appear>();
-    if (appear && appear->leaving_ && object->activeSelf()) {
-        appear->Enter();
-        return;
-    }
     object->SetActive(true);
+}
+
+void Appear::OnActivatedAgain() {
+    // Shown again while leaving, as if it had gone: its components see it deactivated and
+    // activated again, and it comes in from the start.
+    if (leaving_) {
+        gameObject().SetActive(false);
+        gameObject().SetActive(true);
+    }
 }
 
 void Appear::Hide(GameObject* object) {

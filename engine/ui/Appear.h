@@ -21,7 +21,8 @@ public:
     Ease easeOut = Ease::InQuad;
     Ref<GameObject> scaled;
 
-    // Activates `object` (its entrance plays), or brings it back when it is leaving.
+    // Activates `object` (its entrance plays). SetActive(true) does the same: one still leaving
+    // is deactivated first, so what runs on activation runs again.
     static void Show(GameObject* object);
     // Takes `object` out with its exit, then deactivates it; at once when it has no Appear.
     static void Hide(GameObject* object);
@@ -31,6 +32,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnActivatedAgain() override;
 
 private:
     GameObject* Scaled() const;

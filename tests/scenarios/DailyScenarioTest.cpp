@@ -391,6 +391,7 @@ tap HintPopupClose
     for (const std::string& word : WrongWords(kWord, 6)) {
         script += "type " + word + "\ntap tryButton\n";
     }
+    script += kUntilEndPanel;
     script += R"(tap give400Coins
 dump
 wait 1.6

@@ -240,8 +240,11 @@ struct CountCase {
 // after the call, and the last one stays.
 TEST(EntryScenario, TheCounterCountsSixStepsAtItsTimesAfterAWinAndAfterAnAd) {
     const CountCase cases[] = {
+        // The count starts with the win panel, once the row has turned and jumped: the frame
+        // at 1.1 s.
         {"level win",
-         "pref-set coins int 40\nload 2\ntap levelButtons[0]\ntype لبخند\ntap tryButton\n",
+         "pref-set coins int 40\nload 2\ntap levelButtons[0]\ntype لبخند\ntap tryButton\n"
+         "wait 1.1\n",
          "pileOfCoinsCounterText", 45, 1},
         {"ad",
          "pref-set coins int 40\npref-set AdTutorial int 1\nload 3\nwait 1.6\n"

@@ -147,18 +147,35 @@ TEST_F(AppearTest, HiddenItGoesOutOfReachAtOnceAndIsDeactivatedWhenFaded) {
     EXPECT_EQ(group->alpha(), 0);
 }
 
-TEST_F(AppearTest, ShownAgainWhileLeavingItComesBackAndStays) {
+TEST_F(AppearTest, ShownAgainWhileLeavingItComesBackAsIfNewAndStays) {
+    struct Counter : Component {
+        int enables = 0;
+        void OnEnable() override { ++enables; }
+    };
+    auto* counter = popup->AddComponent<Counter>();
     Appear::Show(popup);
     Seconds(1);
+    const int before = counter->enables;
     Appear::Hide(popup);
     Seconds(appear->seconds / 2);
     Appear::Show(popup);
+    EXPECT_EQ(counter->enables, before + 1) << "activated again, as a page resets on it";
     EXPECT_FALSE(appear->IsLeaving());
+    EXPECT_EQ(group->alpha(), 0) << "in from the start";
     EXPECT_TRUE(group->interactable() && group->blocksRaycasts());
     Seconds(1);
     EXPECT_TRUE(popup->activeSelf());
     EXPECT_EQ(group->alpha(), 1);
     EXPECT_EQ(Scale(), 1);
+
+    // A plain SetActive(true) calls the exit off the same way.
+    Appear::Hide(popup);
+    Seconds(appear->seconds / 2);
+    popup->SetActive(true);
+    EXPECT_FALSE(appear->IsLeaving());
+    Seconds(1);
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_EQ(counter->enables, before + 2);
 }
 
 TEST_F(AppearTest, WithoutAnAppearOrInactiveTheChangeIsImmediate) {

@@ -159,7 +159,8 @@ TEST_F(PlatformUiRenderer, AButtonHeldDownIsDrawnSmallerAndDarkerWithWhatIsOnIt)
     EventSystem::PointerDown({540, 960});
     auto down = Shoot();
     EXPECT_TRUE(Near(down->At(X(0), Y(150)), pressed)) << down->At(X(0), Y(150));
-    EXPECT_TRUE(Near(down->At(X(0), Y(0)), {0, static_cast<int>(std::lround(255 * tint.g)), 0}))
+    EXPECT_TRUE(
+        Near(down->At(X(0), Y(0)), {0, static_cast<int>(std::lround(255 * tint.g)), 0, 255}))
         << "its label is pressed with it";
     EXPECT_TRUE(Near(down->At(X(edge + 4), Y(0)), kWhite)) << "shrunk about its centre";
     EXPECT_TRUE(Near(down->At(X(-edge - 4), Y(0)), kWhite));
