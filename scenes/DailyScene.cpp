@@ -104,7 +104,7 @@ StartPanel BuildStart(UiBuilder& ui) {
 
     start.dailyButton = ui.TextButton("dailyButton", panel, {220, 1330, 640, 190}, Texts::dailyPlay,
                                       ButtonLook::Primary, 70, Art::iconPlay);
-    start.showTutorial = ModeScreens::HelpButton(ui, panel, {470, 1705, 140, 140});
+    start.showTutorial = ModeScreens::HelpButton(ui, panel, {470, 1705, 140, 140, Pin::Bottom});
     return start;
 }
 

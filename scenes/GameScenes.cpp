@@ -41,7 +41,8 @@ void GameScenes::Register() {
     HeadlessState::Install();
     engine::HeadlessHooks::screenshot = &engine::Screenshot::Capture;
     engine::HeadlessHooks::pressKey = &engine::KeyboardInput::PressNamedKey;
-    // Screens taller or wider than the canvas show the cream of the pictures around it.
+    // The canvas fills the screen; a window being resized shows the pictures' cream around it
+    // until it is laid out again.
     engine::UiRenderer::SetColors(kLetterbox, Palette::background);
     // The shaper's texts carry Arabic-Indic digits; a Persian reader expects the Persian shapes.
     engine::UiRenderer::SetDigitShapes(engine::UiRenderer::DigitShapes::Persian);

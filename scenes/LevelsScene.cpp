@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "game/core/DataManager.h"
 #include "game/core/Fa.h"
 #include "game/core/InputManagerLevels.h"
@@ -138,6 +139,8 @@ LevelSelect BuildLevelSelect(UiBuilder& ui) {
     select.pageArea =
         ui.Node("levelPages", panel, {0, kStripTop - 20, kPageWidth, kStripHeight + 40});
     select.pageArea->AddComponent<engine::Image>()->SetColor(Palette::clear);
+    // On a screen wider than a page, the neighbouring pages stay out of sight.
+    select.pageArea->AddComponent<engine::RectMask>();
     select.levelPagesRect = ui.Node("levelPagesRect", select.pageArea,
                                     {0, 20, kPageWidth * LevelsScene::kPages, kStripHeight});
     for (int level = 0; level < LevelsScene::kLevelCount; ++level) {
@@ -157,9 +160,10 @@ LevelSelect BuildLevelSelect(UiBuilder& ui) {
         dot->SetRaycastTarget(false);
         select.dots.push_back(dot);
     }
-    select.previous = ui.IconButton("Previous", panel, {70, 1690, 170, 170}, Art::iconPrev);
-    select.next = ui.IconButton("Next", panel, {840, 1690, 170, 170}, Art::iconNext);
-    select.showTutorial = ModeScreens::HelpButton(ui, panel, {470, 1705, 140, 140});
+    select.previous =
+        ui.IconButton("Previous", panel, {70, 1690, 170, 170, Pin::Bottom}, Art::iconPrev);
+    select.next = ui.IconButton("Next", panel, {840, 1690, 170, 170, Pin::Bottom}, Art::iconNext);
+    select.showTutorial = ModeScreens::HelpButton(ui, panel, {470, 1705, 140, 140, Pin::Bottom});
     return select;
 }
 

@@ -1,7 +1,9 @@
 #include "scenes/ModeScreens.h"
 
 #include "engine/ui/Appear.h"
+#include "engine/ui/CentreBetween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/StackAbove.h"
 #include "game/core/Validity.h"
 #include "game/flow/GameOverManager.h"
 #include "scenes/AdLayer.h"
@@ -76,10 +78,14 @@ GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent, Hin
     constexpr float kHintWidth = 500;
     constexpr float kHintHeight = 124;
     for (const HintButton& hint : hints) {
-        engine::Button* button =
-            ui.TextButton(hint.name, panel, {hint.x, kHintTop, kHintWidth, kHintHeight},
-                          *hint.caption, ButtonLook::Secondary, 46, hint.icon);
+        engine::Button* button = ui.TextButton(
+            hint.name, panel, {hint.x, kHintTop, kHintWidth, kHintHeight, Pin::Bottom},
+            *hint.caption, ButtonLook::Secondary, 46, hint.icon);
         engine::GameObject* object = &button->gameObject();
+        // Right over the keyboard, wherever the layout puts it.
+        auto* stack = object->AddComponent<engine::StackAbove>();
+        stack->below = screen.board.keyboardPanel;
+        stack->gap = BoardBuilder::kKeyboardTop - (kHintTop + kHintHeight);
         // The caption makes room on its left for the price.
         const float face = kHintHeight * 0.925f;
         const float captionLeft = 172;
@@ -102,6 +108,16 @@ GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent, Hin
         (letter ? screen.letterHint : screen.keyboardHint) = button;
         (letter ? screen.letterPriceText : screen.keyboardPriceText) = price;
     }
+
+    // The board shares out the room between the top bar and the keyboard as on the reference
+    // screen: a little more of it under the board, where the hints stand. Measured from the
+    // coin counter's pill and the keyboard's panel, which no pressed look squashes.
+    auto* between = screen.board.rows->AddComponent<engine::CentreBetween>();
+    between->above = screen.gameCoins->gameObject().parent();
+    between->below = screen.board.keyboardPanel;
+    const float barFoot = kCoinsBox.top + kCoinsBox.height * 0.9f;  // the pill's foot
+    between->share = (BoardBuilder::kBoardTop + BoardBuilder::kBoardHeight / 2 - barFoot) /
+                     (BoardBuilder::kKeyboardTop - barFoot);
 
     // The not-a-word notice sits over the board and lets touches through.
     screen.popupUnMatchWindow =

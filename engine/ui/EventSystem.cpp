@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 
 namespace engine {
 
@@ -39,6 +40,10 @@ void Visit(GameObject* object, Vec2 point, GameObject*& hit) {
     for (const auto& component : object->components()) {
         if (auto* group = dynamic_cast<CanvasGroup*>(component.get());
             group && group->enabled() && !group->blocksRaycasts()) {
+            return;
+        }
+        if (auto* mask = dynamic_cast<RectMask*>(component.get());
+            mask && mask->enabled() && !object->transform().CanvasBounds().Contains(point)) {
             return;
         }
     }

@@ -189,14 +189,14 @@ TEST_F(HeadlessDriverTest, DragDeliversPressAndCurrentPositions) {
     area->transform().SetPivot({0, 0});
     area->AddComponent<Image>();
     Swipe* swipe = area->AddComponent<Swipe>();
-    // The default screen is 1080 x 2400: the canvas is letterboxed 240 px up from the bottom.
-    // A drag that starts off the canvas reaches nobody; one that leaves it still ends.
+    // The default screen is 1080 x 2400: the canvas grows to fill it, a canvas pixel a screen
+    // pixel. A drag that starts off the area reaches nobody; one that leaves it still ends.
     ASSERT_EQ(Run("drag 800 1000 300 1000\ndrag 5000 -10 100 100\ndrag 500 1000 -400 3000\n"), 0)
         << err.str();
     ASSERT_EQ(swipe->ends.size(), 2u);
     EXPECT_FLOAT_EQ(swipe->ends[0].pressPosition.x, 800);
     EXPECT_FLOAT_EQ(swipe->ends[0].position.x, 300);
-    EXPECT_FLOAT_EQ(swipe->ends[0].position.y, 1240);
+    EXPECT_FLOAT_EQ(swipe->ends[0].position.y, 1000);
     EXPECT_FLOAT_EQ(swipe->ends[1].position.x, -400);
 }
 

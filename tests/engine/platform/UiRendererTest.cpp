@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Sprite.h"
 #include "tests/engine/platform/ScreenFixture.h"
 
@@ -239,18 +241,103 @@ TEST_F(PlatformUiRenderer, RoundsCornersAndFollowsRotationAndScale) {
     EXPECT_TRUE(Near(picture->At(X(0), Y(-400 + 60)), kWhite)) << "but no taller";
 }
 
-TEST_F(PlatformUiRenderer, LetterboxesTheCanvasIntoTheScreen) {
-    // A wider-than-tall strip of canvas in a tall phone screen: bars above and below.
-    Application::SetScreen(540, 1200, 300);  // canvas scale 0.5: 540 x 960, 120-pixel bars
-    Box({0, 0}, {1080, 1920}, kGreenColor);
-    Box({-440, 860}, {200, 200}, kRedColor);  // the canvas's top-left corner
+TEST_F(PlatformUiRenderer, TheCanvasFillsScreensOfAnyShapeEdgeToEdge) {
+    // What stretches over the canvas reaches every edge; what keeps to a corner is in it.
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{540, 1200}, Case{540, 960}, Case{1200, 540}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Engine::Reset();
+        Application::SetScreen(c.width, c.height, 300);
+        GameObject* ground = World::Current().CreateObject("ground");
+        ground->transform().Stretch();
+        ground->AddComponent<Image>()->SetColor(kGreenColor);
+        GameObject* corner = World::Current().CreateObject("corner");
+        corner->transform().Place({0, 1}, {0, 0}, {100, 100});  // the top-left corner
+        corner->transform().SetPivot({0, 1});
+        corner->AddComponent<Image>()->SetColor(kRedColor);
+        auto picture = Shoot();
+        ASSERT_EQ(picture->width(), c.width);
+        ASSERT_EQ(picture->height(), c.height);
+        const int w = c.width - 1, h = c.height - 1;
+        for (const auto& [x, y] : {std::pair{w, 0}, std::pair{w, h}, std::pair{0, 0},
+                                   std::pair{w / 2, 0}, std::pair{w / 2, h}}) {
+            EXPECT_TRUE(Near(picture->At(x, y), kGreen)) << x << "," << y << picture->At(x, y);
+        }
+        EXPECT_TRUE(Near(picture->At(2, h - 2), kRed)) << "the corner is the screen's";
+    }
+}
+
+TEST_F(PlatformUiRenderer, CroppedPicturesKeepTheirOwnSizeCutToTheirRectangle) {
+    // A 400 x 400 picture: a green frame 100 wide round a blue middle.
+    std::filesystem::create_directories(dir_ / "pictures");
+    std::ofstream(dir_ / "pictures" / "framed.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='400'>"
+           "<rect width='400' height='400' fill='#00ff00'/>"
+           "<rect x='100' y='100' width='200' height='200' fill='#0000ff'/></svg>";
+    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    struct Probe {
+        Vec2 at;  // from the rectangle's centre
+        bool blue;
+    };
+    struct Case {
+        const char* what;
+        Vec2 centre;
+        Vec2 size;
+        Vec2 alignment;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"the middle of it, unscaled",
+         {-270, 500},
+         {200, 200},
+         {0.5f, 0.5f},
+         {{{0, 0}, true}, {{-90, -90}, true}, {{90, 90}, true}, {{-90, 90}, true}}},
+        {"its top-right corner",
+         {270, 500},
+         {200, 200},
+         {1, 1},
+         {{{-50, -50}, true}, {{50, 50}, false}, {{-50, 50}, false}, {{50, -50}, false}}},
+        {"wider than it: scaled up just to cover, not stretched",
+         {0, -400},
+         {800, 400},
+         {0.5f, 0.5f},
+         {{{-300, 0}, false},
+          {{-210, 0}, false},
+          {{-190, 0}, true},
+          {{190, 0}, true},
+          {{300, 0}, false},
+          {{0, 190}, true}}},
+    };
+    for (const Case& c : cases) {
+        Image* image = Box(c.centre, c.size, Color::White())->GetComponent<Image>();
+        image->SetSprite(Sprite::Get("pictures/framed.svg"));
+        image->SetType(Image::Type::Cropped);
+        image->SetCropAlignment(c.alignment);
+    }
     auto picture = Shoot();
-    ASSERT_EQ(picture->height(), 1200);
-    const Rgba bar = picture->At(270, 1200 - 60);
-    EXPECT_FALSE(Near(bar, kGreen)) << "nothing is drawn outside the canvas: " << bar;
-    EXPECT_TRUE(Near(bar, picture->At(270, 60)));
-    EXPECT_TRUE(Near(picture->At(270, 600), kGreen));
-    EXPECT_TRUE(Near(picture->At(50, 1200 - 120 - 50), kRed));
+    ::unsetenv("TIRVANDEL_ASSETS");
+    for (const Case& c : cases) {
+        for (const Probe& probe : c.probes) {
+            const Rgba got = picture->At(X(c.centre.x + probe.at.x), Y(c.centre.y + probe.at.y));
+            EXPECT_TRUE(Near(got, probe.blue ? kBlue : kGreen))
+                << c.what << ", at " << probe.at.x << "," << probe.at.y << ": " << got;
+        }
+    }
+}
+
+TEST_F(PlatformUiRenderer, AMaskCutsWhatLiesBelowItForTheEyeAndForTouches) {
+    GameObject* window = World::Current().CreateObject("window");
+    window->transform().Place({0.5f, 0.5f}, {0, 0}, {300, 300});
+    window->AddComponent<RectMask>();
+    GameObject* strip = Box({300, 0}, {900, 100}, kRedColor, window);
+    auto picture = Shoot();
+    EXPECT_TRUE(Near(picture->At(X(100), Y(0)), kRed)) << "inside the window";
+    EXPECT_TRUE(Near(picture->At(X(400), Y(0)), kWhite)) << "beyond it";
+    const Vec2 middle{540, 960};
+    EXPECT_EQ(EventSystem::HitTest(World::Current(), middle + Vec2{100, 0}), strip);
+    EXPECT_EQ(EventSystem::HitTest(World::Current(), middle + Vec2{400, 0}), nullptr);
 }
 
 TEST_F(PlatformUiRenderer, TintsSpritePicturesAndShowsAMissingOneAsItsShape) {
