@@ -91,13 +91,13 @@ GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent, Hin
         const float captionLeft = 172;
         const float captionRight = kHintWidth - face * 0.72f - kHintHeight * 0.2f - 8;
         const float captionMiddle = kHintHeight * 0.53f;
-        struct Part {
+        struct Layer {
             const char* name;
             float drop;
         };
-        for (const Part part : {Part{"labelShadow", 4}, Part{"label", 0}}) {
-            engine::RectTransform& caption = object->Find(part.name)->transform();
-            const float drop = part.drop;
+        for (const Layer layer : {Layer{"labelShadow", 4}, Layer{"label", 0}}) {
+            engine::RectTransform& caption = object->Find(layer.name)->transform();
+            const float drop = layer.drop;
             caption.SetSizeDelta({captionRight - captionLeft, kHintHeight * 0.74f});
             caption.SetAnchoredPosition(
                 {(captionLeft + captionRight) / 2, -(captionMiddle + drop)});

@@ -15,6 +15,9 @@
 #include "game/core/KeyboardColorizerLevels.h"
 #include "game/core/KeyboardKey.h"
 #include "game/core/WordContainer.h"
+#include "game/economy/HintManager.h"
+#include "game/economy/HintManagerDaily.h"
+#include "game/economy/HintManagerLevels.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerDaily.h"
 #include "game/flow/GameManagerLevels.h"
@@ -26,6 +29,8 @@ namespace game {
 
 template <class Mode, class Derived>
 void InputManagerT<Mode, Derived>::Awake() {
+    static_assert(InputManagerHooks<Derived>,
+                  "an input controller declares every InputManagerHooks hook");
     engine::SingleInstance::Claim(instance, &derived());
 }
 
@@ -153,7 +158,7 @@ void InputManagerT<Mode, Derived>::CheckWord() {
         static const std::vector<engine::Ref<KeyboardKey>> kNoKeys;
         motion->Reveal(*row, keyboardColorizer ? keyboardColorizer->keys : kNoKeys);
     }
-    row->Colorize(secretWord);
+    row->Colorize(secretWord, KnownPlaces());
     if (keyboardColorizer) {
         keyboardColorizer->Colorize(secretWord, guess);
     } else {
@@ -198,6 +203,17 @@ WordContainer* InputManagerT<Mode, Derived>::GetCurrentWordContainer() const {
         return nullptr;
     }
     return wordContainers[static_cast<std::size_t>(currentWordContainerIndex)].get();
+}
+
+template <class Mode, class Derived>
+std::vector<std::int32_t>* InputManagerT<Mode, Derived>::KnownPlaces() const {
+    auto* hints = Traits::HintManager::instance.get();
+    if (hints == nullptr) {
+        engine::Log::Warning(std::string(Traits::kName) +
+                             " input: no hint controller; the places found are not recorded");
+        return nullptr;
+    }
+    return &hints->letterHintGivenIndices;
 }
 
 template <class Mode, class Derived>

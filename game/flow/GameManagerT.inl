@@ -15,6 +15,8 @@ namespace game {
 
 template <class Mode, class Derived>
 void GameManagerT<Mode, Derived>::Awake() {
+    static_assert(GameManagerHooks<Derived>,
+                  "a state machine declares every GameManagerHooks hook");
     const bool claimed = engine::SingleInstance::Claim(instance, &derived());
     if (!claimed) {
         engine::Log::Debug(std::string(Traits::kName) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,12 @@ namespace game {
 enum class MenuHides {
     GamePanelOnly,    // record mode: a win or loss panel left up stays up under the menu
     GameAndEndPanels  // levels and daily: only the menu panel remains
+};
+
+// What every mode's panel controller declares itself: there is no default to fall back on.
+template <class D>
+concept UIManagerHooks = requires {
+    { D::kMenuHides } -> std::convertible_to<MenuHides>;
 };
 
 // A mode's screen panels: shows the panel of the current state and fills its labels. Panels are

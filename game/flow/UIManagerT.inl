@@ -40,6 +40,7 @@ struct PanelNumbers {
 
 template <class Mode, class Derived>
 void UIManagerT<Mode, Derived>::Awake() {
+    static_assert(UIManagerHooks<Derived>, "a panel controller declares every UIManagerHooks hook");
     engine::SingleInstance::Claim(instance, &derived());
 }
 

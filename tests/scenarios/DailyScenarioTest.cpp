@@ -10,6 +10,7 @@
 #include "engine/core/Utf.h"
 #include "game/core/Fa.h"
 #include "game/core/RtlText.h"
+#include "tests/support/ExpectLog.h"
 
 namespace scenario {
 namespace {
@@ -191,6 +192,8 @@ TEST_F(DailyScenario, FetchFailedThenRetryThenOk) {
     server.time().failFirst = server.time().requests.exchange(0);
     ASSERT_GE(server.time().failFirst, 1);
     server.word().failFirst = 1;
+    testing_support::ExpectLog wordFailed(engine::LogLevel::Error,
+                                          "API Error: HTTP/1.1 500 Internal Server Error");
     // Popups fade out: each look at one that went waits for its fade.
     const std::vector<json> lines = Run(R"(load 1
 net-wait

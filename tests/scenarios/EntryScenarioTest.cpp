@@ -9,6 +9,7 @@
 #include "GameProcess.h"
 #include "engine/core/Utf.h"
 #include "game/core/Fa.h"
+#include "tests/support/ExpectLog.h"
 
 namespace scenario {
 namespace {
@@ -17,6 +18,15 @@ constexpr int kEntryScene = 0;
 
 // The game as a player first meets it: the story, the splash, the question, the menu.
 TEST(EntryScenario, AFreshInstallGoesFromTheStoryThroughTheSplashAndConsentToTheMenu) {
+    // With consent the services go online, and this run has no backend: the remote
+    // configuration and the version check each say they could not reach it.
+    using testing_support::ExpectLog;
+    const ExpectLog configUnreachable(engine::LogLevel::Warning,
+                                      "remote config: Failed to connect to 127.0.0.1 port 1");
+    const ExpectLog fetchFailed(engine::LogLevel::Error,
+                                "FetchComplete was unsuccessful\nLastFetchStatus: Failure");
+    const ExpectLog versionUnreachable(engine::LogLevel::Error,
+                                       "Failed to connect to 127.0.0.1 port 1");
     const RunResult run = GameProcess::Run(R"(state
 wait 27.4
 state
@@ -30,6 +40,7 @@ wait 1.9
 state
 wait 0.2
 state
+net-wait
 prefs
 )",
                                            7, "", kEntryScene);

@@ -44,8 +44,11 @@ public:
     static std::filesystem::path WorkFolder();
 
 private:
+    // Runs a script file. Every warning or error line the game reports through `log` must be
+    // expected by the test. With closingLog >= 0 the script ends with an added `log`, the
+    // closingLog-th of its `log` commands; its line, when it came, is dropped from the result.
     static RunResult Launch(const std::filesystem::path& script, std::uint32_t seed,
-                            const RunOptions& options);
+                            const RunOptions& options, int closingLog);
 };
 
 // A scenario that grows step by step. Each query replays the whole script so far on a fresh

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Sprite.h"
 #include "tests/engine/platform/ScreenFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace engine::testing {
 namespace {
@@ -341,6 +343,8 @@ TEST_F(PlatformUiRenderer, AMaskCutsWhatLiesBelowItForTheEyeAndForTouches) {
 }
 
 TEST_F(PlatformUiRenderer, TintsSpritePicturesAndShowsAMissingOneAsItsShape) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning,
+                                        "UiRenderer: cannot load the picture");
     std::filesystem::create_directories(dir_ / "pictures");
     std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
                                               dir_ / "fonts");
@@ -392,6 +396,16 @@ TEST_F(PlatformUiRenderer, AnSvgWithoutASizeIsRefusedAndShownAsItsShape) {
          "<rect width='5' height='10' fill='#ffffff'/></svg>",
          true},
     };
+    // The warning each refused picture gives.
+    std::vector<std::unique_ptr<testing_support::ExpectLog>> refusals;
+    for (const Case& c : cases) {
+        if (!c.drawn) {
+            refusals.push_back(std::make_unique<testing_support::ExpectLog>(
+                engine::LogLevel::Warning,
+                std::string("pictures/") + c.name +
+                    ": no <svg> element with a positive width and height or viewBox"));
+        }
+    }
     ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
     float x = -440;
     for (const Case& c : cases) {
@@ -620,6 +634,7 @@ TEST_F(PlatformUiRendererLabels, DrawNothingForZwnjAndDirectionalMarks) {
 }
 
 TEST_F(PlatformUiRenderer, ScreenshotToAnUnwritablePlaceFailsWithALogLine) {
+    testing_support::ExpectLog expected(engine::LogLevel::Error, "Screenshot: cannot write");
     Box({0, 0}, {100, 100}, kRedColor);
     EXPECT_FALSE(Screenshot::Capture((dir_ / "no-such-folder" / "shot.png").string()));
     bool logged = false;

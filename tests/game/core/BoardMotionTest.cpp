@@ -57,7 +57,7 @@ TEST_F(BoardMotionTest, EachTileTakesItsColourHalfWayThroughItsTurnAndTheKeysOnc
     Type(*row, u"سسسسس");
     const double start = engine::Time::time;
     motion->Reveal(*row, keyRefs);
-    row->Colorize(u"سپپپپ");  // tile 0 right, the others absent
+    row->Colorize(u"سپپپپ", nullptr);  // tile 0 right, the others absent
     keys[0]->SetValid();
     const Color fresh = TilePalette::kFresh;
     const Color right = TilePalette::ColorOf(Validity::Valid);
@@ -89,11 +89,11 @@ TEST_F(BoardMotionTest, ARowScoredWhileAnotherTurnsShowsItsKeysAfterTheFirstRows
     Type(*second, u"سسسسس");
     const double start = engine::Time::time;
     motion->Reveal(*row, keyRefs);
-    row->Colorize(u"سپپپپ");
+    row->Colorize(u"سپپپپ", nullptr);
     keys[0]->SetPotential();
     Until(start, 0.3);
     motion->Reveal(*second, keyRefs);
-    second->Colorize(u"سپپپپ");
+    second->Colorize(u"سپپپپ", nullptr);
     keys[0]->SetValid();
     struct Case {
         double at;

@@ -20,6 +20,7 @@
 #include "game/flow/SwipeController.h"
 #include "game/flow/VozararManager.h"
 #include "tests/game/extras/ExtrasFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game::extras_test {
 namespace {
@@ -105,6 +106,7 @@ TEST_F(LevelButtonsTest, SolvingLevelZeroInTheSceneMovesTheEnabledButton) {
 }
 
 TEST_F(LevelButtonsTest, ShortArraysAreFilledAsFarAsTheyGoAndLogged) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "LevelsManager:");
     Build(5, 3, 2, 4);
     const auto warnings = Warnings();
     EXPECT_TRUE(Logged(warnings, "no button for level 5"));
@@ -119,6 +121,8 @@ TEST_F(LevelButtonsTest, ShortArraysAreFilledAsFarAsTheyGoAndLogged) {
 }
 
 TEST_F(LevelButtonsTest, WithoutADataManagerTheSavedLevelIsUsed) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning,
+                                        "LevelsManager: no DataManager; using the saved level");
     Build(2, 5, 5, 5, /*withData=*/false);
     ExpectButtons(2);
     EXPECT_TRUE(Logged(Warnings(), "no DataManager"));
@@ -191,6 +195,7 @@ protected:
 };
 
 TEST_F(SwipeTest, StartsOnPageOneWithAThresholdOfAnEighthOfTheScreen) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "SwipeController: no");
     EXPECT_EQ(swipe->currentPage, 1);
     EXPECT_EQ(swipe->targetPos, start);
     EXPECT_EQ(swipe->dragThreshold, 135);
@@ -274,6 +279,7 @@ TEST_F(SwipeTest, ThePageMovesByTweenWhileTheDecorationSwitchesAtOnce) {
 }
 
 TEST_F(SwipeTest, MissingDecorationsAreLoggedAndSkipped) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "SwipeController: no");
     swipe->backgroundSprite.resize(1);
     swipe->vegs.resize(2);
     swipe->Next();
@@ -333,6 +339,13 @@ TEST_F(SwipeTest, TheDecorationMovesWithItsGrid) {
     withDecoration->levelPagesRect = strip;
     withDecoration->tweenTime = 0.25f;
     withDecoration->tweenType = engine::Ease::Linear;
+    withDecoration->backgroundImage = swipe->backgroundImage;
+    withDecoration->circleImage = swipe->circleImage;
+    withDecoration->levelText = swipe->levelText;
+    withDecoration->backgroundSprite = swipe->backgroundSprite;
+    withDecoration->circleSprite = swipe->circleSprite;
+    withDecoration->levelTexts = swipe->levelTexts;
+    withDecoration->vegs = swipe->vegs;
     withDecoration->decoration.emplace_back(emblem);
     world().EndBuild();
     Frames(1);

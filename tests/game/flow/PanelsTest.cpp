@@ -53,7 +53,9 @@ struct WordSource<LevelsMode> {
     // Level 38's word is kWord, and the row gives no free letters or greyed keys.
     static void Add(World& world) {
         engine::PlayerPrefs::SetInt("level", 38);
-        world.CreateObject("WordManagerLevels")->AddComponent<WordManagerLevels>();
+        // No keyboard: nothing to grey on this row.
+        world.CreateObject("WordManagerLevels")->AddComponent<WordManagerLevels>()->keyboard =
+            world.CreateObject("keyboard");
     }
 };
 template <>
@@ -75,7 +77,11 @@ struct PanelsScene {
 
     static void Build(World& world) {
         world.CreateObject("DataManager")->AddComponent<DataManager>();
-        world.CreateObject("GameManager")->AddComponent<typename Traits::GameManager>();
+        auto* states =
+            world.CreateObject("GameManager")->AddComponent<typename Traits::GameManager>();
+        if constexpr (std::is_same_v<Mode, DailyMode>) {
+            states->dailyCount = world.CreateObject("dailyCount")->AddComponent<engine::Text>();
+        }
         WordSource<Mode>::Add(world);
         std::map<std::string, CanvasGroup*> panels;
         for (const char* name : kPanels) {
