@@ -39,15 +39,8 @@ constexpr const char* kIconStreak = "pictures/icon_streak.svg";
 constexpr const char* kIconHourglass = "pictures/icon_hourglass.svg";
 constexpr const char* kIconLoading = "pictures/icon_loading.svg";
 
-constexpr Box kPopupCard{90, 640, 900, 720};
-constexpr float kPopupButtonHeight = 150;
-
-// The two buttons at the foot of a popup card: the main one on the right.
-Box PopupButton(Box card, int slot) {
-    const float width = card.width / 2 - 70;
-    return {slot == 0 ? card.width / 2 + 10 : 60, card.height - kPopupButtonHeight - 70, width,
-            kPopupButtonHeight};
-}
+constexpr Box kPopupCard = ModeScreens::kPopupCard;
+constexpr float kPopupButtonHeight = ModeScreens::kPopupButtonHeight;
 
 // The daily start panel: the night, the streak, the countdown and the way in.
 struct StartPanel {
@@ -114,9 +107,9 @@ GameObject* Question(UiBuilder& ui, std::string name, std::u16string_view messag
                      std::u16string_view yesCaption, engine::Button*& no, std::string noName,
                      std::u16string_view noCaption) {
     GameObject* card = ui.Popup(std::move(name), nullptr, kPopupCard, message, icon);
-    yes = ui.TextButton(std::move(yesName), card, PopupButton(kPopupCard, 0), yesCaption,
-                        ButtonLook::Primary, 54);
-    no = ui.TextButton(std::move(noName), card, PopupButton(kPopupCard, 1), noCaption,
+    yes = ui.TextButton(std::move(yesName), card, ModeScreens::PopupButton(kPopupCard, 0),
+                        yesCaption, ButtonLook::Primary, 54);
+    no = ui.TextButton(std::move(noName), card, ModeScreens::PopupButton(kPopupCard, 1), noCaption,
                        ButtonLook::Quiet, 54);
     return card->parent();
 }

@@ -17,17 +17,13 @@ namespace {
 
 constexpr float kWidth = 1080;
 constexpr float kCardLeft = (kWidth - ModeScreens::kCardWidth) / 2;
-constexpr Box kPopupCard{90, 640, 900, 720};
-constexpr float kPopupButtonHeight = 150;
+}  // namespace
 
-// The two buttons at the foot of a popup card: the main one on the right.
-Box PopupButton(Box card, int slot) {
+Box ModeScreens::PopupButton(Box card, int slot) {
     const float width = card.width / 2 - 70;
     return {slot == 0 ? card.width / 2 + 10 : 60, card.height - kPopupButtonHeight - 70, width,
             kPopupButtonHeight};
 }
-
-}  // namespace
 
 engine::Text* ModeScreens::CoinCounter(UiBuilder& ui, engine::GameObject* parent, Box box,
                                        std::string labelName) {
