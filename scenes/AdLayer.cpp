@@ -42,7 +42,8 @@ CoinPileParts AdLayer::BuildCoinPile(UiBuilder& ui, std::string name, engine::Ve
     const engine::Vec2 icon{box.x + iconBox.x + iconSide / 2, box.top + iconBox.top + iconSide / 2};
     constexpr float kFrame = 1000;
     GameObject* frame =
-        ui.Node(name + "Frame", nullptr, {icon.x - 420, icon.y + 842 - kFrame, kFrame, kFrame});
+        ui.Node(name + "Frame", nullptr,
+                {icon.x - 420, icon.y + 842 - kFrame, kFrame, kFrame, kCounterBox.pin});
     parts.pile = ui.Node(name, frame, {0, 0, kFrame, kFrame});
     for (int i = 0; i < kPileCoins; ++i) {
         // A loose heap: two rings around the centre, tilted every which way.

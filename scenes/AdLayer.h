@@ -26,7 +26,9 @@ struct CoinPileParts {
 class AdLayer {
 public:
     static constexpr int kPileCoins = 10;
-    static constexpr Box kCounterBox{60, 190, 330, 110};
+    // Over the top bar's coin counter, which it hides while it counts: the coins fly home, and
+    // nothing is left lying over the board when a player moves on before the count is over.
+    static constexpr Box kCounterBox{36, 48, 300, 100, Pin::Top};
 
     // Coins around `centre` (canvas, top-down) that fly to the counter in kCounterBox.
     static CoinPileParts BuildCoinPile(UiBuilder& ui, std::string name, engine::Vec2 centre);

@@ -1,10 +1,13 @@
 #include "scenes/BoardBuilder.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/Text.h"
+#include "game/core/BoardMotion.h"
 #include "game/core/KeyboardKey.h"
 #include "game/core/LetterContainer.h"
 #include "game/core/WordContainer.h"
+#include "game/flow/AdaptiveLayout.h"
 #include "scenes/ContrastMarks.h"
 #include "scenes/KeyInk.h"
 #include "scenes/Texts.h"
@@ -44,12 +47,15 @@ const std::array<std::u16string, 3>& BoardBuilder::KeyRows() {
 
 Box BoardBuilder::TileBox(int row, int tile) {
     return {FromRight(tile, kTiles, kTileSize, kTileGap),
-            kBoardTop + static_cast<float>(row) * (kTileSize + kTileGap), kTileSize, kTileSize};
+            static_cast<float>(row) * (kTileSize + kTileGap), kTileSize, kTileSize};
 }
 
 Board BoardBuilder::Build(UiBuilder& ui, engine::GameObject* gamePanel) {
     Board board;
-    engine::GameObject* rows = ui.Node("board", gamePanel, {0, 0, kCanvasWidth, 1920});
+    engine::GameObject* rows =
+        ui.Node("board", gamePanel, {0, kBoardTop, kCanvasWidth, kBoardHeight});
+    board.rows = rows;
+    rows->AddComponent<game::BoardMotion>();
     for (int r = 0; r < kRows; ++r) {
         const float top = TileBox(r, 0).top;
         engine::GameObject* row = ui.Node(UiBuilder::Indexed("wordContainers", r), rows,
@@ -71,8 +77,22 @@ Board BoardBuilder::Build(UiBuilder& ui, engine::GameObject* gamePanel) {
         board.wordContainers.push_back(row->AddComponent<game::WordContainer>());
     }
 
-    board.keyboard = ui.Node("keyboard", gamePanel,
-                             {0, kKeyboardTop, kCanvasWidth, 4 * kKeyHeight + 3 * kKeyRowGap});
+    static_assert(kKeyboardHeight == 4 * kKeyHeight + 3 * kKeyRowGap);
+    // The panel keeps to the screen's foot. Its pivot is its top edge: the edge the tablet
+    // layout moves when it makes the panel smaller, and the keys scale to fit it from there.
+    board.keyboardPanel = ui.Node("keyboardPanel", gamePanel,
+                                  {0, kKeyboardTop, kCanvasWidth, kKeyboardHeight, Pin::Bottom});
+    engine::RectTransform& panel = board.keyboardPanel->transform();
+    panel.SetPivot({0.5f, 1});
+    panel.SetAnchoredPosition({0, engine::RectTransform::kCanvasHeight - kKeyboardTop});
+    board.keyboardPanel->AddComponent<game::AdaptiveLayout>()->keyboardPanel = board.keyboardPanel;
+    board.keyboard =
+        ui.Node("keyboard", board.keyboardPanel, {0, 0, kCanvasWidth, kKeyboardHeight});
+    engine::RectTransform& keys = board.keyboard->transform();
+    keys.SetAnchors({0.5f, 1}, {0.5f, 1});
+    keys.SetPivot({0.5f, 1});
+    keys.SetAnchoredPosition({0, 0});
+    board.keyboard->AddComponent<engine::ScaleToFit>();
     int keyIndex = 0;
     for (std::size_t r = 0; r < KeyRows().size(); ++r) {
         const std::u16string& letters = KeyRows()[r];

@@ -34,13 +34,11 @@ GameObject* BuildScenario(UiBuilder& ui, engine::Button*& skip) {
         story->lines.push_back(game::Fa::faConvert(line));
     }
 
-    // Carrot, tomato and eggplant walk in from the right.
+    // Carrot, tomato and eggplant walk in from the right, from beyond the screen's edge: the
+    // story puts them there when it starts.
     for (int i = 0; i < 3; ++i) {
         engine::Image* character = ui.Sticker(UiBuilder::Indexed("character", i), root,
                                               {1180, 1000, 300, 300}, Art::Page("veg", i + 1));
-        engine::RectTransform& t = character->gameObject().transform();
-        t.SetAnchors({0, 1}, {0, 1});
-        t.SetAnchoredPosition({1300.0f + 200 * i, -1150});
         story->characters.emplace_back(&character->gameObject());
     }
     // The five tiles of the word they find.
@@ -57,7 +55,7 @@ GameObject* BuildScenario(UiBuilder& ui, engine::Button*& skip) {
         tile->gameObject().transform().SetLocalScale({0, 0, 1});
         story->tiles.emplace_back(&tile->gameObject());
     }
-    skip = ui.TextButton("SkipScenarioBTN", root, {60, 1720, 300, 120}, Texts::skip,
+    skip = ui.TextButton("SkipScenarioBTN", root, {60, 1720, 300, 120, Pin::Bottom}, Texts::skip,
                          ButtonLook::Quiet, 48, Art::iconNext);
     root->SetActive(false);
     return root;

@@ -11,12 +11,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/headless/HeadlessHooks.h"
 #include "engine/headless/HeadlessOptions.h"
+#include "engine/platform/KeyLayout.h"
 #include "engine/platform/KeyboardInput.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
+#include "game/core/PersianKeyLayout.h"
 #include "game/flow/SceneIndex.h"
 #include "scenes/DailyScene.h"
 #include "scenes/EntryScene.h"
@@ -33,6 +35,8 @@ constexpr engine::Color kLetterbox = Palette::cardBorder;
 }  // namespace
 
 void GameScenes::Register() {
+    engine::KeyLayout::fromTyped = &game::PersianKeyLayout::FromTyped;
+    engine::KeyLayout::fromLatin = &game::PersianKeyLayout::FromLatin;
     engine::SceneManager::Register(game::SceneIndex::Entry, "entry", &EntryScene::Build);
     engine::SceneManager::Register(game::SceneIndex::Menu, "menu", &MenuScene::Build);
     engine::SceneManager::Register(game::SceneIndex::Levels, "levels", &LevelsScene::Build);
@@ -41,7 +45,8 @@ void GameScenes::Register() {
     HeadlessState::Install();
     engine::HeadlessHooks::screenshot = &engine::Screenshot::Capture;
     engine::HeadlessHooks::pressKey = &engine::KeyboardInput::PressNamedKey;
-    // Screens taller or wider than the canvas show the cream of the pictures around it.
+    // The canvas fills the screen; a window being resized shows the pictures' cream around it
+    // until it is laid out again.
     engine::UiRenderer::SetColors(kLetterbox, Palette::background);
     // The shaper's texts carry Arabic-Indic digits; a Persian reader expects the Persian shapes.
     engine::UiRenderer::SetDigitShapes(engine::UiRenderer::DigitShapes::Persian);

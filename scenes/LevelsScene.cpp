@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "game/core/DataManager.h"
 #include "game/core/Fa.h"
 #include "game/core/InputManagerLevels.h"
 #include "game/core/KeyboardColorizerLevels.h"
@@ -137,6 +139,8 @@ LevelSelect BuildLevelSelect(UiBuilder& ui) {
     select.pageArea =
         ui.Node("levelPages", panel, {0, kStripTop - 20, kPageWidth, kStripHeight + 40});
     select.pageArea->AddComponent<engine::Image>()->SetColor(Palette::clear);
+    // On a screen wider than a page, the neighbouring pages stay out of sight.
+    select.pageArea->AddComponent<engine::RectMask>();
     select.levelPagesRect = ui.Node("levelPagesRect", select.pageArea,
                                     {0, 20, kPageWidth * LevelsScene::kPages, kStripHeight});
     for (int level = 0; level < LevelsScene::kLevelCount; ++level) {
@@ -156,9 +160,10 @@ LevelSelect BuildLevelSelect(UiBuilder& ui) {
         dot->SetRaycastTarget(false);
         select.dots.push_back(dot);
     }
-    select.previous = ui.IconButton("Previous", panel, {70, 1690, 170, 170}, Art::iconPrev);
-    select.next = ui.IconButton("Next", panel, {840, 1690, 170, 170}, Art::iconNext);
-    select.showTutorial = ModeScreens::HelpButton(ui, panel, {470, 1705, 140, 140});
+    select.previous =
+        ui.IconButton("Previous", panel, {70, 1690, 170, 170, Pin::Bottom}, Art::iconPrev);
+    select.next = ui.IconButton("Next", panel, {840, 1690, 170, 170, Pin::Bottom}, Art::iconNext);
+    select.showTutorial = ModeScreens::HelpButton(ui, panel, {470, 1705, 140, 140, Pin::Bottom});
     return select;
 }
 
@@ -225,7 +230,20 @@ void LevelsScene::Build(engine::World& world) {
         swipe->circleSprite.push_back(engine::Sprite::Get(Art::Page("page_circle", p + 1)));
         swipe->levelTexts.push_back(game::Fa::faConvert(Texts::pageCaptions[p]));
         swipe->vegs.emplace_back(select.vegs[p]);
+        swipe->decoration.emplace_back(select.vegs[p]);
     }
+    swipe->decoration.emplace_back(&select.circleImage->gameObject());
+    swipe->decoration.emplace_back(select.levelText->gameObject().parent());
+    swipe->levelsPerPage = kButtonsPerPage;
+    // After a win the select is ready on the page of the level that comes next.
+    world.CreateObject("LevelPageLink")
+        ->AddComponent<EventLink>()
+        ->Hold(game::LevelsWinHooks::levelSetter.Subscribe(
+            [ref = engine::Ref<game::SwipeController>(swipe)] {
+                if (ref && game::DataManager::instance) {
+                    ref->JumpToPageOf(game::DataManager::instance->level);
+                }
+            }));
     auto* dots = select.pageArea->AddComponent<PageDots>();
     dots->swipe = swipe;
     for (engine::Image* dot : select.dots) {

@@ -85,6 +85,13 @@ constexpr float kColumnLeft = 220;
 constexpr float kColumnWidth = 640;
 constexpr float kButtonHeight = 190;
 constexpr float kCaptionFont = 40;
+// The mode buttons stand at one pitch, each with room under it for its caption (the daily
+// button's time, the record button's lock note), so the gaps between them are even.
+constexpr float kFirstButtonTop = 570;
+constexpr float kCaptionRoom = 92;
+constexpr float ButtonTop(int slot) {
+    return kFirstButtonTop + static_cast<float>(slot) * (kButtonHeight + kCaptionRoom);
+}
 
 MainMenu BuildMenu(UiBuilder& ui) {
     MainMenu menu;
@@ -92,7 +99,8 @@ MainMenu BuildMenu(UiBuilder& ui) {
     GameObject* panel = &menu.menuCG->gameObject();
 
     menu.menuCoins = ModeScreens::CoinCounter(ui, panel, ModeScreens::kCoinsBox, "menuCoins");
-    menu.menuBestScore = ui.Counter("menuBestScore", panel, {744, 48, 300, 100}, Art::iconRecord);
+    menu.menuBestScore =
+        ui.Counter("menuBestScore", panel, {744, 48, 300, 100, Pin::Top}, Art::iconRecord);
 
     // The title in the ribbon's orange band.
     ui.Sticker("titleBadge", panel, {180, 180, 720, 360}, Art::titleBadge);
@@ -106,16 +114,18 @@ MainMenu BuildMenu(UiBuilder& ui) {
                              look, 70, icon);
     };
     menu.goToLevels =
-        button("GoToLevels", 600, Texts::levelsMode, ButtonLook::Primary, Art::iconLevels);
+        button("GoToLevels", ButtonTop(0), Texts::levelsMode, ButtonLook::Primary, Art::iconLevels);
+    const float dailyTop = ButtonTop(1);
     menu.dailyButton =
-        button("dailyButton", 820, Texts::dailyMode, ButtonLook::Secondary, Art::iconDaily);
-    const float dailyFoot = 820 + kButtonHeight;
-    menu.dailyTime = &ui.Label("dailyTime", panel, {kColumnLeft, dailyFoot, kColumnWidth, 64},
+        button("dailyButton", dailyTop, Texts::dailyMode, ButtonLook::Secondary, Art::iconDaily);
+    const float dailyFoot = dailyTop + kButtonHeight;
+    menu.dailyTime = &ui.Label("dailyTime", panel, {kColumnLeft, dailyFoot + 6, kColumnWidth, 64},
                                Texts::dailyTime, kCaptionFont)
                           ->gameObject();
     menu.dailyTime->SetActive(false);
-    menu.retryFetch = ui.IconButton(
-        "retryFetch", panel, {kColumnLeft + kColumnWidth + 24, 820 + 30, 130, 130}, Art::iconRetry);
+    menu.retryFetch =
+        ui.IconButton("retryFetch", panel,
+                      {kColumnLeft + kColumnWidth + 24, dailyTop + 30, 130, 130}, Art::iconRetry);
     menu.retryAnim = menu.retryFetch->gameObject().AddComponent<engine::Animator>();
     // A retry spins the arrow once round.
     menu.retryAnim->AddState("Rounding", [](GameObject& arrow) {
@@ -128,34 +138,40 @@ MainMenu BuildMenu(UiBuilder& ui) {
         ui.Toast("popupNetError", panel, {kColumnLeft + 40, dailyFoot + 4, kColumnWidth - 80, 76},
                  Texts::netError, Art::iconNoNetwork);
 
-    constexpr float kRecordTop = 1110;
+    constexpr float kRecordTop = ButtonTop(2);
     menu.vozararBtn =
         button("vozararBtn", kRecordTop, Texts::recordMode, ButtonLook::Secondary, Art::iconRecord);
     // The lock and its sleeping carrot lie over the button, not in it: a locked button is drawn
-    // dimmed, they are not.
+    // dimmed, they are not. The lock takes the button's free left end, so the trophy on the
+    // right still shows what opens.
+    constexpr float kLockSide = 140;
+    const float faceHeight = kButtonHeight * 0.925f;
     engine::Image* lock = ui.Sticker(
-        "locky", panel, {kColumnLeft + kColumnWidth - 168, kRecordTop + 20, 140, 140}, Art::lock);
+        "locky", panel,
+        {kColumnLeft + 36, kRecordTop + (faceHeight - kLockSide) / 2, kLockSide, kLockSide},
+        Art::lock);
     menu.locky = &lock->gameObject();
     menu.backHavij = ui.Node("backHavij", panel, {0, kRecordTop - 40, 1080, 340});
     ui.Sticker("carrot", menu.backHavij, {10, 0, 220, 220}, Art::carrotBack);
     engine::Image* note = ui.Picture(
-        "note", menu.backHavij, {kColumnLeft + 60, 40 + kButtonHeight + 6, kColumnWidth - 120, 64},
+        "note", menu.backHavij, {kColumnLeft + 60, 40 + kButtonHeight + 10, kColumnWidth - 120, 60},
         {1, 1, 1, 0.7f}, {}, 32);
     note->SetRaycastTarget(false);
-    ui.Label("caption", &note->gameObject(), {0, 0, kColumnWidth - 120, 64}, Texts::lockedRecord,
+    ui.Label("caption", &note->gameObject(), {0, 0, kColumnWidth - 120, 60}, Texts::lockedRecord,
              kCaptionFont, Palette::ink);
     // What the record mode is, beside its button: open or locked, a player wonders.
     menu.showTutorial = ModeScreens::HelpButton(
         ui, panel, {kColumnLeft + kColumnWidth + 24, kRecordTop + 30, 130, 130});
 
-    menu.goToShop = button("GoToShop", 1410, Texts::shop, ButtonLook::Secondary, Art::iconShop);
+    menu.goToShop =
+        button("GoToShop", ButtonTop(3), Texts::shop, ButtonLook::Secondary, Art::iconShop);
 
     menu.showSettings =
-        ui.IconButton("ShowSettings", panel, {40, 1740, 150, 150}, Art::iconSettings);
-    menu.showStatistics =
-        ui.IconButton("ShowStatistics", panel, {220, 1745, 140, 140}, StatisticsScreen::kIconStats);
+        ui.IconButton("ShowSettings", panel, {40, 1740, 150, 150, Pin::Bottom}, Art::iconSettings);
+    menu.showStatistics = ui.IconButton("ShowStatistics", panel, {220, 1745, 140, 140, Pin::Bottom},
+                                        StatisticsScreen::kIconStats);
     menu.showTutorialBook =
-        ModeScreens::HelpButton(ui, panel, {890, 1750, 140, 140}, "ShowTutorialBook");
+        ModeScreens::HelpButton(ui, panel, {890, 1750, 140, 140, Pin::Bottom}, "ShowTutorialBook");
     menu.popupFetchError = ui.Toast("popupFetchError", panel, {140, 1630, 800, 96},
                                     Texts::fetchError, Art::iconNoNetwork);
     menu.popupReceived = ui.Toast("popupReceived", panel, {140, 1630, 800, 96},

@@ -1,6 +1,9 @@
 #include "scenes/ModeScreens.h"
 
+#include "engine/ui/Appear.h"
+#include "engine/ui/CentreBetween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/StackAbove.h"
 #include "game/core/Validity.h"
 #include "game/flow/GameOverManager.h"
 #include "scenes/AdLayer.h"
@@ -14,17 +17,13 @@ namespace {
 
 constexpr float kWidth = 1080;
 constexpr float kCardLeft = (kWidth - ModeScreens::kCardWidth) / 2;
-constexpr Box kPopupCard{90, 640, 900, 720};
-constexpr float kPopupButtonHeight = 150;
+}  // namespace
 
-// The two buttons at the foot of a popup card: the main one on the right.
-Box PopupButton(Box card, int slot) {
+Box ModeScreens::PopupButton(Box card, int slot) {
     const float width = card.width / 2 - 70;
     return {slot == 0 ? card.width / 2 + 10 : 60, card.height - kPopupButtonHeight - 70, width,
             kPopupButtonHeight};
 }
-
-}  // namespace
 
 engine::Text* ModeScreens::CoinCounter(UiBuilder& ui, engine::GameObject* parent, Box box,
                                        std::string labelName) {
@@ -75,22 +74,26 @@ GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent, Hin
     constexpr float kHintWidth = 500;
     constexpr float kHintHeight = 124;
     for (const HintButton& hint : hints) {
-        engine::Button* button =
-            ui.TextButton(hint.name, panel, {hint.x, kHintTop, kHintWidth, kHintHeight},
-                          *hint.caption, ButtonLook::Secondary, 46, hint.icon);
+        engine::Button* button = ui.TextButton(
+            hint.name, panel, {hint.x, kHintTop, kHintWidth, kHintHeight, Pin::Bottom},
+            *hint.caption, ButtonLook::Secondary, 46, hint.icon);
         engine::GameObject* object = &button->gameObject();
+        // Right over the keyboard, wherever the layout puts it.
+        auto* stack = object->AddComponent<engine::StackAbove>();
+        stack->below = screen.board.keyboardPanel;
+        stack->gap = BoardBuilder::kKeyboardTop - (kHintTop + kHintHeight);
         // The caption makes room on its left for the price.
         const float face = kHintHeight * 0.925f;
         const float captionLeft = 172;
         const float captionRight = kHintWidth - face * 0.72f - kHintHeight * 0.2f - 8;
         const float captionMiddle = kHintHeight * 0.53f;
-        struct Part {
+        struct Layer {
             const char* name;
             float drop;
         };
-        for (const Part part : {Part{"labelShadow", 4}, Part{"label", 0}}) {
-            engine::RectTransform& caption = object->Find(part.name)->transform();
-            const float drop = part.drop;
+        for (const Layer layer : {Layer{"labelShadow", 4}, Layer{"label", 0}}) {
+            engine::RectTransform& caption = object->Find(layer.name)->transform();
+            const float drop = layer.drop;
             caption.SetSizeDelta({captionRight - captionLeft, kHintHeight * 0.74f});
             caption.SetAnchoredPosition(
                 {(captionLeft + captionRight) / 2, -(captionMiddle + drop)});
@@ -101,6 +104,16 @@ GameScreen ModeScreens::BuildGame(UiBuilder& ui, engine::GameObject* parent, Hin
         (letter ? screen.letterHint : screen.keyboardHint) = button;
         (letter ? screen.letterPriceText : screen.keyboardPriceText) = price;
     }
+
+    // The board shares out the room between the top bar and the keyboard as on the reference
+    // screen: a little more of it under the board, where the hints stand. Measured from the
+    // coin counter's pill and the keyboard's panel, which no pressed look squashes.
+    auto* between = screen.board.rows->AddComponent<engine::CentreBetween>();
+    between->above = screen.gameCoins->gameObject().parent();
+    between->below = screen.board.keyboardPanel;
+    const float barFoot = kCoinsBox.top + kCoinsBox.height * 0.9f;  // the pill's foot
+    between->share = (BoardBuilder::kBoardTop + BoardBuilder::kBoardHeight / 2 - barFoot) /
+                     (BoardBuilder::kKeyboardTop - barFoot);
 
     // The not-a-word notice sits over the board and lets touches through.
     screen.popupUnMatchWindow =
@@ -290,11 +303,9 @@ engine::GameObject* ModeScreens::BuildTutorial(UiBuilder& ui, std::string name) 
     engine::Button* close =
         ui.TextButton("closeTutorial", card, {(w - 420) / 2, kCardHeight - 220, 420, 150},
                       Texts::close, ButtonLook::Primary);
-    close->AddListener([ref = engine::Ref<engine::GameObject>(panel)] {
-        if (ref) {
-            ref->SetActive(false);
-        }
-    });
+    close->AddListener(
+        [ref = engine::Ref<engine::GameObject>(panel)] { engine::Appear::Hide(ref.get()); });
+    panel->AddComponent<engine::Appear>()->scaled = card;
     panel->SetActive(false);
     return panel;
 }

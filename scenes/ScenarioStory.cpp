@@ -5,6 +5,15 @@
 namespace scenes {
 
 void ScenarioStory::OnEnable() {
+    // Off the screen to the right, one behind the other, whatever the screen's width.
+    const float edge = transform().size().x / 2;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (engine::GameObject* character = characters[i].get()) {
+            engine::RectTransform& t = character->transform();
+            t.SetAnchoredPosition(
+                {edge + t.size().x + 200 * static_cast<float>(i), t.anchoredPosition().y});
+        }
+    }
     StopAllCoroutines();
     StartCoroutine(Tell());
 }
@@ -12,8 +21,8 @@ void ScenarioStory::OnEnable() {
 engine::Task ScenarioStory::Tell() {
     using engine::Ease;
     using engine::TweenManager;
-    // Where each character stops, right to left as the story reads.
-    static constexpr float kStops[] = {760, 540, 320};
+    // Where each character stops, right to left as the story reads: from the screen's middle.
+    static constexpr float kStops[] = {220, 0, -220};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         shownLine = static_cast<int>(i);
         if (line) {

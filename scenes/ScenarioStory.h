@@ -16,8 +16,9 @@ class ScenarioStory : public engine::Component {
 public:
     static constexpr double kLineSeconds = 5.5;  // five lines in the scenario's 27.5 s
 
-    std::vector<engine::Ref<engine::GameObject>> characters;  // off screen to the right at first
-    std::vector<engine::Ref<engine::GameObject>> tiles;       // hidden (scale 0) at first
+    // At screen level, anchored to the screen's middle; off screen to the right at first.
+    std::vector<engine::Ref<engine::GameObject>> characters;
+    std::vector<engine::Ref<engine::GameObject>> tiles;  // hidden (scale 0) at first
     engine::Ref<engine::GameObject> bubble;
     engine::Ref<engine::Text> line;
     std::vector<std::u16string> lines;  // shaped

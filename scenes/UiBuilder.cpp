@@ -2,18 +2,55 @@
 
 #include <algorithm>
 
+#include "engine/ui/Appear.h"
 #include "game/core/RtlText.h"
 
 namespace scenes {
 
 namespace {
 
+// True when `parent` is the canvas itself or stretches over it, all the way up: a box in it is
+// laid out at screen level.
+bool AtScreenLevel(const engine::GameObject* parent) {
+    for (; parent; parent = parent->parent()) {
+        const engine::RectTransform& t = parent->transform();
+        const bool stretched =
+            t.anchorMin() == engine::Vec2{0, 0} && t.anchorMax() == engine::Vec2{1, 1} &&
+            t.sizeDelta() == engine::Vec2{0, 0} && t.anchoredPosition() == engine::Vec2{0, 0};
+        if (!stretched) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Place(engine::GameObject* object, Box box) {
     engine::RectTransform& rect = object->transform();
-    rect.SetAnchors({0, 1}, {0, 1});
     rect.SetPivot({0.5f, 0.5f});
     rect.SetSizeDelta({box.width, box.height});
-    rect.SetAnchoredPosition({box.x + box.width / 2, -(box.top + box.height / 2)});
+    const float middleY = box.top + box.height / 2;
+    if (!AtScreenLevel(object->parent())) {
+        rect.SetAnchors({0, 1}, {0, 1});
+        rect.SetAnchoredPosition({box.x + box.width / 2, -middleY});
+        return;
+    }
+    constexpr float kWidth = engine::RectTransform::kCanvasWidth;
+    constexpr float kHeight = engine::RectTransform::kCanvasHeight;
+    const float x = box.x + box.width / 2 - kWidth / 2;
+    switch (box.pin) {
+        case Pin::Top:
+            rect.SetAnchors({0.5f, 1}, {0.5f, 1});
+            rect.SetAnchoredPosition({x, -middleY});
+            break;
+        case Pin::Bottom:
+            rect.SetAnchors({0.5f, 0}, {0.5f, 0});
+            rect.SetAnchoredPosition({x, kHeight - middleY});
+            break;
+        case Pin::Middle:
+            rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+            rect.SetAnchoredPosition({x, kHeight / 2 - middleY});
+            break;
+    }
 }
 
 // The pictured buttons have a lip under their face: captions centre on the face.
@@ -46,7 +83,10 @@ engine::CanvasGroup* UiBuilder::Panel(std::string name, engine::GameObject* pare
     auto* image = object->AddComponent<engine::Image>();
     image->SetColor(background);
     if (!sprite.empty()) {
+        // Backgrounds are drawn with room to spare around the reference canvas: cut to the
+        // screen, they fill it undistorted whatever its proportions.
         image->SetSprite(engine::Sprite::Get(std::string(sprite)));
+        image->SetType(engine::Image::Type::Cropped);
     }
     return object->AddComponent<engine::CanvasGroup>();
 }
@@ -171,9 +211,9 @@ engine::Image* UiBuilder::Card(std::string name, engine::GameObject* parent, Box
 engine::Text* UiBuilder::Counter(std::string labelName, engine::GameObject* parent, Box box,
                                  std::string_view icon) {
     const float h = box.height;
-    engine::Image* border =
-        Picture(labelName + "Counter", parent, {box.x, box.top + h * 0.1f, box.width, h * 0.8f},
-                Palette::cardBorder, {}, h * 0.4f);
+    engine::Image* border = Picture(labelName + "Counter", parent,
+                                    {box.x, box.top + h * 0.1f, box.width, h * 0.8f, box.pin},
+                                    Palette::cardBorder, {}, h * 0.4f);
     border->SetRaycastTarget(false);
     engine::GameObject* pill = &border->gameObject();
     Picture("face", pill, {4, 4, box.width - 8, h * 0.8f - 8}, Palette::card, {}, h * 0.4f - 4)
@@ -199,6 +239,8 @@ engine::GameObject* UiBuilder::Popup(std::string name, engine::GameObject* paren
         top = iconSide * 0.6f;
     }
     Label("message", cardObject, {60, top, card.width - 120, card.height - top - 230}, message, 52);
+    popup->AddComponent<engine::CanvasGroup>();
+    popup->AddComponent<engine::Appear>()->scaled = cardObject;
     popup->SetActive(false);
     return cardObject;
 }
@@ -221,6 +263,9 @@ engine::GameObject* UiBuilder::Toast(std::string name, engine::GameObject* paren
     const float left = box.height * 0.4f;
     Label("message", object, {left, 0, right - left, box.height}, message, box.height * 0.42f,
           Palette::onButton);
+    object->AddComponent<engine::CanvasGroup>();
+    engine::Appear* appear = object->AddComponent<engine::Appear>();
+    appear->scaleFrom = 0.8f;
     object->SetActive(false);
     return object;
 }

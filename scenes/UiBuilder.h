@@ -17,13 +17,25 @@
 
 namespace scenes {
 
+// Which edge of the screen a box at screen level keeps to.
+enum class Pin {
+    Middle,  // the reference canvas centred on the screen: the board, cards, menus
+    Top,     // the top edge: the top bar
+    Bottom,  // the bottom edge: the keyboard, the buttons at the foot
+};
+
 // A rectangle inside the parent's rectangle, measured from the parent's top-left corner with y
 // going down: how layouts are usually drawn. Canvas pixels of the 1080 x 1920 reference canvas.
+// At screen level (in a parent that stretches over the whole canvas, or in none) the box is
+// measured on the reference canvas, which the screen may exceed in height or width: the box
+// keeps its place across the screen's middle, and lies at the same distance from the edge it
+// is pinned to as on the reference.
 struct Box {
     float x = 0;
     float top = 0;
     float width = 100;
     float height = 100;
+    Pin pin = Pin::Middle;
 };
 
 // The scenes' colours, in one place: those of the pictures (assets/pictures/README.md), so that
@@ -116,7 +128,7 @@ public:
     // An empty object over the whole parent.
     engine::GameObject* Fill(std::string name, engine::GameObject* parent);
     // A panel over the whole parent: a canvas group and a background that catches touches, a
-    // plain colour or a picture.
+    // plain colour or a picture (cropped: see Image::Type::Cropped).
     engine::CanvasGroup* Panel(std::string name, engine::GameObject* parent,
                                engine::Color background, std::string_view sprite = {});
     engine::Image* Picture(std::string name, engine::GameObject* parent, Box box,
@@ -148,11 +160,12 @@ public:
     engine::Text* Counter(std::string labelName, engine::GameObject* parent, Box box,
                           std::string_view icon);
     // A popup: a shade over the parent with a card in `card` and its message, inactive until
-    // shown. An icon, when given, sits over the card's top edge. Returns the card; the popup
-    // object is its parent.
+    // shown; it fades in with its card growing (engine::Appear). An icon, when given, sits over the
+    // card's top edge. Returns the card; the popup object is its parent.
     engine::GameObject* Popup(std::string name, engine::GameObject* parent, Box card,
                               std::u16string_view message, std::string_view icon = {});
-    // A short notice: a dark pill that lets touches through, inactive until shown.
+    // A short notice: a dark pill that lets touches through, inactive until shown; it fades in
+    // growing (engine::Appear).
     engine::GameObject* Toast(std::string name, engine::GameObject* parent, Box box,
                               std::u16string_view message, std::string_view icon = {});
 

@@ -74,23 +74,19 @@ private:
     Connection connection_;
 };
 
-// A notification with handlers called synchronously, first subscribed first. Raising walks a
-// snapshot of the list: a handler added during a raise is not called by it, and a handler removed
-// during a raise is skipped if it has not run yet. Raising with no handler does nothing.
+// The raising side of a notification (EnTT's sigh): it owns the handler list. Handlers are called
+// synchronously, first subscribed first. Raising walks a snapshot of the list: a handler added
+// during a raise is not called by it, and a handler removed during a raise is skipped if it has
+// not run yet. Raising with no handler does nothing.
 template <class... Args>
-class Event {
+class Signal {
 public:
     using Handler = std::function<void(Args...)>;
 
-    Event() : slots_(std::make_shared<std::vector<std::shared_ptr<Slot>>>()) {}
-    Event(const Event&) = delete;
-    Event& operator=(const Event&) = delete;
-    ~Event() {
-        for (auto& slot : *slots_) {
-            slot->connected = false;
-            slot->detach = nullptr;
-        }
-    }
+    Signal() : slots_(std::make_shared<std::vector<std::shared_ptr<Slot>>>()) {}
+    Signal(const Signal&) = delete;
+    Signal& operator=(const Signal&) = delete;
+    ~Signal() { Clear(); }
 
     [[nodiscard]] Connection Subscribe(Handler handler) {
         auto slot = std::make_shared<Slot>();
@@ -137,6 +133,52 @@ private:
         Handler handler;
     };
     std::shared_ptr<std::vector<std::shared_ptr<Slot>>> slots_;
+};
+
+// The subscribing side of a Signal (EnTT's sink): whoever holds one can listen but not raise.
+template <class... Args>
+class Sink {
+public:
+    using Handler = typename Signal<Args...>::Handler;
+
+    constexpr explicit Sink(Signal<Args...>& signal) : signal_(&signal) {}
+
+    [[nodiscard]] Connection Subscribe(Handler handler) const {
+        return signal_->Subscribe(std::move(handler));
+    }
+    void Unsubscribe(Connection& connection) const { connection.Disconnect(); }
+    bool HasListeners() const { return signal_->HasListeners(); }
+    std::size_t ListenerCount() const { return signal_->ListenerCount(); }
+
+private:
+    Signal<Args...>* signal_;
+};
+
+// A notification that only Owner raises, as a member of Owner (or of a type Owner may touch):
+// everyone may subscribe through it, exactly as through a Sink, but Raise and Clear are Owner's.
+template <class Owner, class... Args>
+class Event {
+public:
+    using Handler = typename Signal<Args...>::Handler;
+
+    [[nodiscard]] Connection Subscribe(Handler handler) {
+        return signal_.Subscribe(std::move(handler));
+    }
+    void Unsubscribe(Connection& connection) { connection.Disconnect(); }
+    bool HasListeners() const { return signal_.HasListeners(); }
+    std::size_t ListenerCount() const { return signal_.ListenerCount(); }
+    // A subscribe-only view to hand to code that should not hold the event itself.
+    Sink<Args...> AsSink() { return Sink<Args...>(signal_); }
+
+private:
+    friend Owner;
+    // Lets a test stand in for the owner; defined only in the tests' support code.
+    friend struct EventTestAccess;
+
+    void Raise(Args... args) const { signal_.Raise(std::forward<Args>(args)...); }
+    void Clear() { signal_.Clear(); }
+
+    Signal<Args...> signal_;
 };
 
 }  // namespace engine

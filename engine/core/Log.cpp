@@ -12,6 +12,7 @@ struct LogState {
     std::mutex mutex;
     std::deque<LogEntry> captured;
     bool echo = false;
+    Log::Observer observer = nullptr;
 };
 
 LogState& State() {
@@ -45,14 +46,21 @@ void Log::Error(std::string_view text) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
-    std::lock_guard lock(state.mutex);
-    if (state.captured.size() >= kCaptureLimit) {
-        state.captured.pop_front();
+    Observer observer = nullptr;
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.captured.size() >= kCaptureLimit) {
+            state.captured.pop_front();
+        }
+        state.captured.push_back({level, std::string(text)});
+        if (state.echo) {
+            std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()),
+                         text.data());
+        }
+        observer = state.observer;
     }
-    state.captured.push_back({level, std::string(text)});
-    if (state.echo) {
-        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()),
-                     text.data());
+    if (observer) {
+        observer(LogEntry{level, std::string(text)});
     }
 }
 
@@ -62,6 +70,12 @@ std::vector<LogEntry> Log::TakeCaptured() {
     std::vector<LogEntry> out(state.captured.begin(), state.captured.end());
     state.captured.clear();
     return out;
+}
+
+void Log::SetObserver(Observer observer) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.observer = observer;
 }
 
 void Log::SetEcho(bool echoToStderr) {

@@ -28,6 +28,10 @@ public:
     // Returns the lines captured since the previous call and empties the buffer.
     static std::vector<LogEntry> TakeCaptured();
     static void SetEcho(bool echoToStderr);
+    // Called with every line as it is written, from the writing thread, outside the log's lock
+    // (tests install one to fail on lines they did not expect). Null removes it.
+    using Observer = void (*)(const LogEntry& entry);
+    static void SetObserver(Observer observer);
 
     static constexpr std::size_t kCaptureLimit = 10000;
 };

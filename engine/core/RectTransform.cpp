@@ -1,5 +1,8 @@
 #include "engine/core/RectTransform.h"
 
+#include <algorithm>
+
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Redraw.h"
 
@@ -47,9 +50,22 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
     Redraw::Request();
 }
 
+Vec2 RectTransform::CanvasSize() {
+    const float width = static_cast<float>(Application::ScreenWidth());
+    const float height = static_cast<float>(Application::ScreenHeight());
+    if (!(width > 0) || !(height > 0)) {
+        return {kCanvasWidth, kCanvasHeight};
+    }
+    // Scaled so the reference just fits; the other side takes what the screen has left.
+    if (width * kCanvasHeight > height * kCanvasWidth) {
+        return {kCanvasHeight * width / height, kCanvasHeight};
+    }
+    return {kCanvasWidth, kCanvasWidth * height / width};
+}
+
 Vec2 RectTransform::ParentSize() const {
     const GameObject* parent = owner_.parent();
-    return parent ? parent->transform().size() : Vec2{kCanvasWidth, kCanvasHeight};
+    return parent ? parent->transform().size() : CanvasSize();
 }
 
 Vec2 RectTransform::ParentRectMin() const {
@@ -121,6 +137,33 @@ void RectTransform::SetPosition(Vec3 position) {
     }
     const Vec2 p = parent->transform().LocalToCanvas().Inverse().Apply({position.x, position.y});
     SetLocalPosition({p.x, p.y, position.z});
+}
+
+namespace {
+
+Rect BoundsOf(const Rect& r, const Affine& toCanvas) {
+    const Vec2 corners[] = {toCanvas.Apply({r.x, r.y}), toCanvas.Apply({r.x + r.width, r.y}),
+                            toCanvas.Apply({r.x, r.y + r.height}),
+                            toCanvas.Apply({r.x + r.width, r.y + r.height})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2 c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+}  // namespace
+
+Rect RectTransform::CanvasBounds() const {
+    return BoundsOf(rect(), LocalToCanvas());
+}
+
+Rect RectTransform::LayoutBounds() const {
+    const GameObject* parent = owner_.parent();
+    const Vec3 p = localPosition();
+    const Affine local = Affine::Translate({p.x, p.y});
+    return BoundsOf(rect(), parent ? parent->transform().LocalToCanvas() * local : local);
 }
 
 bool RectTransform::ContainsCanvasPoint(Vec2 point) const {

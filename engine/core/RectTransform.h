@@ -10,11 +10,17 @@ class GameObject;
 // common UI toolkits: the anchors are fractions of the parent's rectangle, the pivot is a
 // fraction of this rectangle, `anchoredPosition` is the pivot's offset from the anchor reference
 // point, and `sizeDelta` is the size beyond the anchors' span. Root objects sit in the canvas
-// rectangle (0, 0)-(1080, 1920).
+// rectangle (0, 0)-CanvasSize().
 class RectTransform {
 public:
+    // The reference canvas: what every layout is drawn for.
     static constexpr float kCanvasWidth = 1080;
     static constexpr float kCanvasHeight = 1920;
+
+    // The canvas on the current screen: the reference grown along one side to the screen's
+    // proportions (a taller screen gets a taller canvas, a wider one a wider canvas), so that it
+    // fills the screen and the reference always fits inside it. At least 1080 x 1920.
+    static Vec2 CanvasSize();
 
     explicit RectTransform(GameObject& owner) : owner_(owner) {}
 
@@ -48,6 +54,11 @@ public:
     Affine LocalToParent() const;
     Affine LocalToCanvas() const;
     bool ContainsCanvasPoint(Vec2 point) const;
+    // The rectangle's bounds on the canvas, as drawn: scales and rotations on the way included.
+    Rect CanvasBounds() const;
+    // The same as laid out: the object's own scale and rotation left out, so that a squash or a
+    // spin of its own (a pressed look, a tween) does not change them.
+    Rect LayoutBounds() const;
 
 private:
     Vec2 ParentSize() const;

@@ -34,7 +34,7 @@ public:
     static void Reset();
 
     // Raised after a scene was built and awoken, with its build index.
-    static inline Event<int> sceneLoaded;
+    static inline Event<SceneManager, int> sceneLoaded;
 
 private:
     struct Entry {

@@ -15,8 +15,8 @@ class World;
 // benchmarks and demonstrations: the environment variable TIRVANDEL_INPUT_SCRIPT names the file.
 // The platform turns its pointer actions into mouse events in the window's own SDL queue, so they
 // take the same path as a real mouse. One step a line, `#` starts a comment. Positions are canvas
-// units (1080 x 1920, y up), as in the headless driver's `drag`; object names are looked up in
-// the running scene.
+// units (y up, on the canvas the screen's proportions give), as in the headless driver's `drag`;
+// object names are looked up in the running scene.
 //
 //   wait SECONDS               real time
 //   await NAME                 until NAME is shown and a press at its centre reaches it

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/Utf.h"
+#include "engine/platform/KeyLayout.h"
 #include "engine/platform/KeyboardBindings.h"
-#include "engine/platform/PersianKeyLayout.h"
 
 namespace engine {
 
@@ -21,6 +21,15 @@ bool IsArabicBlock(char16_t ch) {
 
 bool Call(const std::function<bool()>& binding) {
     return binding && binding();
+}
+
+char16_t FromTyped(char32_t typed) {
+    return KeyLayout::fromTyped ? KeyLayout::fromTyped(typed) : 0;
+}
+
+char16_t FromLatin(SDL_Scancode scancode, bool shift) {
+    const char key = KeyLayout::LatinKeyOf(scancode);
+    return key != 0 && KeyLayout::fromLatin ? KeyLayout::fromLatin(key, shift) : 0;
 }
 
 bool Press(char16_t letter) {
@@ -99,11 +108,11 @@ bool KeyboardInput::HandleText(const char* utf8) {
     bool taken = false;
     for (char16_t ch : Utf::ToUtf16(utf8)) {
         if (IsArabicBlock(ch)) {
-            taken |= Press(PersianKeyLayout::FromTyped(ch));
+            taken |= Press(FromTyped(ch));
         } else if (ch > u' ' && lastScancode_ != SDL_SCANCODE_UNKNOWN) {
             // Only the first character can be told from its key; an input method's longer text
             // has no key position.
-            taken |= Press(PersianKeyLayout::FromLatin(lastScancode_, lastShift_));
+            taken |= Press(FromLatin(lastScancode_, lastShift_));
             lastScancode_ = SDL_SCANCODE_UNKNOWN;
         }
     }

@@ -10,7 +10,7 @@ namespace engine {
 // Turns SDL key and text events into KeyboardBindings calls. The system layout decides how a
 // letter is found: text in the Arabic blocks comes from a Persian layout and is taken as typed;
 // any other text (a Latin layout, say) is mapped by the position of the key that typed it onto
-// the standard Persian layout. Enter and keypad Enter submit, Backspace erases.
+// the game's layout (KeyLayout). Enter and keypad Enter submit, Backspace erases.
 class KeyboardInput {
 public:
     // True when the event was a key or text event the bindings took.

@@ -3,25 +3,33 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <locale>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Utf.h"
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -54,9 +62,19 @@ bool PositiveViewBox(std::string_view text) {
     return numbers[2] > 0 && numbers[3] > 0;
 }
 
-// True when the text's root <svg> element gives the picture a size. SDL_image 2.6 leaks what it
-// parsed of a picture without one, so such a file is refused before it gets there.
-bool SvgHasSize(std::string_view text) {
+// The root <svg> element's tag: where its attributes lie, and the three that size it.
+struct SvgRoot {
+    std::size_t attributes = 0;  // just after "<svg"
+    std::size_t end = 0;         // at the closing '>'
+    std::optional<std::string_view> width;
+    std::optional<std::string_view> height;
+    std::optional<std::string_view> viewBox;
+    // [begin, end) of each of width, height, viewBox and preserveAspectRatio, to drop when the
+    // picture is cut.
+    std::vector<std::pair<std::size_t, std::size_t>> sizing;
+};
+
+std::optional<SvgRoot> ParseSvgRoot(std::string_view text) {
     std::size_t at = 0;
     while ((at = text.find("<svg", at)) != std::string_view::npos) {
         at += 4;
@@ -66,19 +84,19 @@ bool SvgHasSize(std::string_view text) {
         }
     }
     if (at == std::string_view::npos) {
-        return false;
+        return std::nullopt;
     }
-    std::optional<std::string_view> width;
-    std::optional<std::string_view> height;
-    std::optional<std::string_view> viewBox;
+    SvgRoot root;
+    root.attributes = at;
     while (at < text.size() && text[at] != '>') {
         if (std::isspace(static_cast<unsigned char>(text[at])) || text[at] == '/') {
             ++at;
             continue;
         }
+        const std::size_t nameStart = at;
         const std::size_t nameEnd = text.find_first_of("= \t\r\n/>", at);
         if (nameEnd == std::string_view::npos) {
-            return false;
+            return std::nullopt;
         }
         const std::string_view name = text.substr(at, nameEnd - at);
         std::size_t equals = text.find_first_not_of(" \t\r\n", nameEnd);
@@ -88,27 +106,112 @@ bool SvgHasSize(std::string_view text) {
         }
         const std::size_t open = text.find_first_not_of(" \t\r\n", equals + 1);
         if (open == std::string_view::npos || (text[open] != '"' && text[open] != '\'')) {
-            return false;
+            return std::nullopt;
         }
         const std::size_t close = text.find(text[open], open + 1);
         if (close == std::string_view::npos) {
-            return false;
+            return std::nullopt;
         }
         const std::string_view value = text.substr(open + 1, close - open - 1);
         if (name == "width") {
-            width = value;
+            root.width = value;
         } else if (name == "height") {
-            height = value;
+            root.height = value;
         } else if (name == "viewBox") {
-            viewBox = value;
+            root.viewBox = value;
+        }
+        if (name == "width" || name == "height" || name == "viewBox" ||
+            name == "preserveAspectRatio") {
+            root.sizing.emplace_back(nameStart, close + 1);
         }
         at = close + 1;
     }
     if (at >= text.size()) {
-        return false;  // the tag never ends
+        return std::nullopt;  // the tag never ends
     }
-    const bool box = viewBox && PositiveViewBox(*viewBox);
-    return (width ? PositiveLength(*width) : box) && (height ? PositiveLength(*height) : box);
+    root.end = at;
+    return root;
+}
+
+// True when the text's root <svg> element gives the picture a size. SDL_image 2.6 leaks what it
+// parsed of a picture without one, so such a file is refused before it gets there.
+bool SvgHasSize(std::string_view text) {
+    const std::optional<SvgRoot> root = ParseSvgRoot(text);
+    if (!root) {
+        return false;
+    }
+    const bool box = root->viewBox && PositiveViewBox(*root->viewBox);
+    return (root->width ? PositiveLength(*root->width) : box) &&
+           (root->height ? PositiveLength(*root->height) : box);
+}
+
+// A plain number of user units ("1080" or "1080px"), else nothing.
+std::optional<float> PlainLength(std::optional<std::string_view> text) {
+    if (!text) {
+        return std::nullopt;
+    }
+    const std::string value(*text);
+    char* end = nullptr;
+    const float number = std::strtof(value.c_str(), &end);
+    const std::string_view unit(end, static_cast<std::size_t>(value.c_str() + value.size() - end));
+    if (end == value.c_str() || !(unit.empty() || unit == "px") || !std::isfinite(number) ||
+        number <= 0) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<std::array<float, 4>> ViewBoxNumbers(std::optional<std::string_view> text) {
+    if (!text || !PositiveViewBox(*text)) {
+        return std::nullopt;
+    }
+    std::string value(*text);
+    std::replace(value.begin(), value.end(), ',', ' ');
+    std::istringstream in(value);
+    std::array<float, 4> numbers{};
+    for (float& number : numbers) {
+        in >> number;
+    }
+    return numbers;
+}
+
+// A picture's own size, for pictures sized in plain user units with a matching or no viewBox.
+std::optional<Vec2> NaturalSize(const SvgRoot& root) {
+    const std::optional<float> width = PlainLength(root.width);
+    const std::optional<float> height = PlainLength(root.height);
+    if (width && height) {
+        return Vec2{*width, *height};
+    }
+    if (const auto box = ViewBoxNumbers(root.viewBox); box && !root.width && !root.height) {
+        return Vec2{(*box)[2], (*box)[3]};
+    }
+    return std::nullopt;
+}
+
+// The same picture cut to `window` (in its own units, from its top-left corner, y down): the
+// root element sized to the window with a viewBox onto that part, so that only it is drawn.
+std::string CutSvg(std::string_view text, const SvgRoot& root, Vec2 natural, const Rect& window) {
+    std::array<float, 4> box{0, 0, natural.x, natural.y};
+    if (const auto numbers = ViewBoxNumbers(root.viewBox)) {
+        box = *numbers;
+    }
+    const float sx = box[2] / natural.x;
+    const float sy = box[3] / natural.y;
+    std::ostringstream attributes;
+    attributes.imbue(std::locale::classic());
+    attributes << " width=\"" << window.width << "\" height=\"" << window.height << "\" viewBox=\""
+               << box[0] + window.x * sx << ' ' << box[1] + window.y * sy << ' '
+               << window.width * sx << ' ' << window.height * sy
+               << "\" preserveAspectRatio=\"none\"";
+    std::string out(text.substr(0, root.attributes));
+    out += attributes.str();
+    std::size_t at = root.attributes;
+    for (const auto& [begin, end] : root.sizing) {
+        out.append(text.substr(at, begin - at));
+        at = end;
+    }
+    out.append(text.substr(at));
+    return out;
 }
 
 constexpr float kPi = 3.14159265358979f;
@@ -433,44 +536,54 @@ void UiRenderer::Draw(const World& world) {
     SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, bars.a);
     SDL_RenderClear(renderer_);
 
-    // The canvas fitted into the output, as CanvasScaler fits it into the screen.
-    const float scale =
-        std::min(width / RectTransform::kCanvasWidth, height / RectTransform::kCanvasHeight);
-    const float offsetX = (width - RectTransform::kCanvasWidth * scale) / 2;
-    const float offsetY = (height - RectTransform::kCanvasHeight * scale) / 2;
+    // The canvas fitted into the output, as CanvasScaler fits it into the screen: it fills the
+    // output, unless the output is not the screen the layout was made for (a window being
+    // resized), where bars show around it until the next layout.
+    const Vec2 canvas = RectTransform::CanvasSize();
+    const float scale = std::min(width / canvas.x, height / canvas.y);
+    const float offsetX = (width - canvas.x * scale) / 2;
+    const float offsetY = (height - canvas.y * scale) / 2;
     const Affine canvasToPixels{scale, 0, 0, -scale, offsetX, height - offsetY};
 
     SDL_Rect canvasRect;
     canvasRect.x = static_cast<int>(std::lround(offsetX));
     canvasRect.y = static_cast<int>(std::lround(offsetY));
-    canvasRect.w = static_cast<int>(std::lround(RectTransform::kCanvasWidth * scale));
-    canvasRect.h = static_cast<int>(std::lround(RectTransform::kCanvasHeight * scale));
+    canvasRect.w = static_cast<int>(std::lround(canvas.x * scale));
+    canvasRect.h = static_cast<int>(std::lround(canvas.y * scale));
+    output_ = canvasRect;
     const SDL_Color ground = ToSdl(canvas_);
     SDL_SetRenderDrawColor(renderer_, ground.r, ground.g, ground.b, ground.a);
     SDL_RenderFillRect(renderer_, &canvasRect);
     SDL_RenderSetClipRect(renderer_, &canvasRect);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
+    held_ = EventSystem::HeldObject();
     for (const GameObject* root : world.RootObjects()) {
-        Visit(*root, canvasToPixels, 1, false, false);
+        Visit(*root, canvasToPixels, 1, false, false, false);
     }
+    held_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
     Evict();
 }
 
 void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
-                       bool dimmed, bool scaled) {
+                       bool dimmed, bool pressed, bool scaled) {
     if (!object.activeSelf() || object.IsDestroyPending()) {
         return;
     }
     float alpha = parentAlpha;
+    bool pressedHere = false;
     for (const auto& component : object.components()) {
         if (auto* group = dynamic_cast<const CanvasGroup*>(component.get());
             group && group->enabled()) {
             alpha *= group->alpha();
-        } else if (auto* button = dynamic_cast<const Button*>(component.get());
-                   button && !button->IsInteractable()) {
-            dimmed = true;
+        } else if (auto* button = dynamic_cast<const Button*>(component.get())) {
+            if (!button->IsInteractable()) {
+                dimmed = true;
+            } else if (&object == held_) {
+                pressed = true;
+                pressedHere = true;
+            }
         }
     }
     if (alpha <= 0) {
@@ -479,7 +592,16 @@ void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, f
     const RectTransform& transform = object.transform();
     const Vec3 localScale = transform.localScale();
     scaled = scaled || std::abs(localScale.x - 1) > 1e-4f || std::abs(localScale.y - 1) > 1e-4f;
-    const Node node{parentToPixels * transform.LocalToParent(), alpha, dimmed, scaled};
+    Affine toPixels = parentToPixels * transform.LocalToParent();
+    if (pressedHere) {
+        // Shrunk about the centre of its rectangle: only drawn so, it is hit where it stands.
+        const Rect r = transform.rect();
+        const Vec2 c{r.x + r.width / 2, r.y + r.height / 2};
+        const float k = kPressedScale;
+        toPixels = toPixels * Affine{k, 0, 0, k, c.x * (1 - k), c.y * (1 - k)};
+        scaled = true;
+    }
+    const Node node{toPixels, alpha, dimmed, pressed, scaled};
     for (const auto& component : object.components()) {
         if (!component->enabled()) {
             continue;
@@ -490,15 +612,45 @@ void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, f
             DrawText(*text, object, node);
         }
     }
+    const RectMask* mask = object.GetComponent<RectMask>();
+    SDL_Rect outerClip{};
+    bool clipped = false;
+    if (mask && mask->enabled()) {
+        // The children are cut to the rectangle, within whatever cut is already in force.
+        SDL_RenderGetClipRect(renderer_, &outerClip);
+        const Rect r = transform.rect();
+        const Affine& P = node.toPixels;
+        const Vec2 a = P.Apply({r.x, r.y});
+        const Vec2 b = P.Apply({r.x + r.width, r.y + r.height});
+        SDL_Rect cut;
+        cut.x = static_cast<int>(std::lround(std::min(a.x, b.x)));
+        cut.y = static_cast<int>(std::lround(std::min(a.y, b.y)));
+        cut.w = static_cast<int>(std::lround(std::max(a.x, b.x))) - cut.x;
+        cut.h = static_cast<int>(std::lround(std::max(a.y, b.y))) - cut.y;
+        SDL_Rect inside;
+        if (!SDL_RectEmpty(&outerClip) && !SDL_IntersectRect(&cut, &outerClip, &inside)) {
+            return;  // nothing of it is visible
+        }
+        SDL_RenderSetClipRect(renderer_, SDL_RectEmpty(&outerClip) ? &cut : &inside);
+        clipped = true;
+    }
     for (const GameObject* child : object.children()) {
-        Visit(*child, node.toPixels, alpha, dimmed, scaled);
+        Visit(*child, node.toPixels, alpha, dimmed, pressed, scaled);
+    }
+    if (clipped) {
+        SDL_RenderSetClipRect(renderer_, SDL_RectEmpty(&outerClip) ? nullptr : &outerClip);
     }
 }
 
 void UiRenderer::DrawImage(const Image& image, const GameObject& object, const Node& node) {
-    Color color = image.color();
+    Color color = image.shownColor();
     if (node.dimmed) {
         color = Multiply(color, kDisabledTint);
+    } else if (node.pressed) {
+        color = Multiply(color, kPressedTint);
+    }
+    if (image.IsHoldingLook()) {
+        Redraw::Request();  // the held look ends without a new value being set
     }
     color.a *= node.alpha;
     const Rect r = object.transform().rect();
@@ -519,8 +671,12 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
             w = (w + 15) / 16 * 16;
             h = (h + 15) / 16 * 16;
         }
-        if (Cached* picture = Picture(sprite->assetPath(), w, h)) {
-            if (image.type() == Image::Type::Simple || image.fillAmount() >= 1) {
+        std::optional<Rect> window;
+        if (image.type() == Image::Type::Cropped) {
+            window = CropWindow(image, sprite->assetPath(), r);
+        }
+        if (Cached* picture = Picture(sprite->assetPath(), w, h, window ? &*window : nullptr)) {
+            if (image.type() != Image::Type::Filled || image.fillAmount() >= 1) {
                 // Two triangles: upright, SDL copies the picture as a rectangle.
                 Mesh mesh;
                 mesh.Add(P.Apply({r.x, r.y + r.height}), sdlColor, {0, 0});
@@ -560,8 +716,18 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
     if (closed) {
         Ring pixels;
         pixels.reserve(outline.size());
+        const float left = static_cast<float>(output_.x), top = static_cast<float>(output_.y);
+        const float right = left + static_cast<float>(output_.w);
+        const float bottom = top + static_cast<float>(output_.h);
         for (Vec2 p : outline) {
-            pixels.push_back(P.Apply(p));
+            p = P.Apply(p);
+            // A shape that reaches an edge of the output keeps its soft rim beyond it: the edge
+            // pixels are its own, not half the ground's.
+            p.x = p.x <= left + 0.5f ? std::min(p.x, left - 1) : p.x;
+            p.x = p.x >= right - 0.5f ? std::max(p.x, right + 1) : p.x;
+            p.y = p.y <= top + 0.5f ? std::min(p.y, top - 1) : p.y;
+            p.y = p.y >= bottom - 0.5f ? std::max(p.y, bottom + 1) : p.y;
+            pixels.push_back(p);
         }
         AddSmoothConvex(mesh, pixels, sdlColor);
     } else {
@@ -571,12 +737,18 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
 }
 
 void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node& node) {
-    if (text.text().empty()) {
+    if (text.IsHoldingLook()) {
+        Redraw::Request();  // the held look ends without a new value being set
+    }
+    const std::u16string& shown = text.shownText();
+    if (shown.empty()) {
         return;
     }
-    Color color = text.color();
+    Color color = text.shownColor();
     if (node.dimmed) {
         color = Multiply(color, kDisabledTint);
+    } else if (node.pressed) {
+        color = Multiply(color, kPressedTint);
     }
     color.a *= node.alpha;
     const Affine& P = node.toPixels;
@@ -590,7 +762,7 @@ void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node
 
     std::vector<std::string> lines;
     {
-        const std::string all = Utf::ToUtf8(Glyphs(text.text(), digitShapes_));
+        const std::string all = Utf::ToUtf8(Glyphs(shown, digitShapes_));
         std::size_t start = 0;
         while (true) {
             const std::size_t end = all.find('\n', start);
@@ -678,8 +850,49 @@ void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node
     }
 }
 
-UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width, int height) {
-    const auto key = std::make_tuple(assetPath, width, height);
+std::optional<Vec2> UiRenderer::PictureSize(const std::string& assetPath) {
+    if (auto found = pictureSizes_.find(assetPath); found != pictureSizes_.end()) {
+        return found->second;
+    }
+    std::optional<Vec2> size;
+    const std::string path = Assets::Path(assetPath);
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (const std::optional<SvgRoot> root = ParseSvgRoot(text)) {
+        size = NaturalSize(*root);
+    }
+    if (!size) {
+        Log::Warning("UiRenderer: " + path + " has no size in plain units to be cut to; drawn " +
+                     "stretched");
+    }
+    return pictureSizes_[assetPath] = size;
+}
+
+std::optional<Rect> UiRenderer::CropWindow(const Image& image, const std::string& assetPath,
+                                           const Rect& r) {
+    const std::optional<Vec2> natural = PictureSize(assetPath);
+    if (!natural) {
+        return std::nullopt;
+    }
+    // Scaled up only when the rectangle is larger than the picture.
+    const float k = std::max({1.f, r.width / natural->x, r.height / natural->y});
+    const Vec2 drawn = *natural * k;
+    const Vec2 a = image.cropAlignment();
+    const Vec2 corner{r.x + a.x * (r.width - drawn.x), r.y + a.y * (r.height - drawn.y)};
+    return Rect{(r.x - corner.x) / k, (corner.y + drawn.y - (r.y + r.height)) / k, r.width / k,
+                r.height / k};
+}
+
+UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width, int height,
+                                        const Rect* window) {
+    std::string name = assetPath;
+    if (window) {
+        char cut[96];
+        std::snprintf(cut, sizeof cut, "#%.1f,%.1f,%.1f,%.1f", window->x, window->y, window->width,
+                      window->height);
+        name += cut;
+    }
+    const auto key = std::make_tuple(name, width, height);
     if (auto found = pictures_.find(key); found != pictures_.end()) {
         found->second.lastDraw = drawCount_;
         return found->second.texture ? &found->second : nullptr;
@@ -699,9 +912,21 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
             refused = "cannot read the file";
         } else if (!SvgHasSize(text)) {
             refused = "no <svg> element with a positive width and height or viewBox";
-        } else if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
-            surface = IMG_LoadSizedSVG_RW(rw, width, height);
-            SDL_RWclose(rw);
+        } else {
+            std::string cut;
+            if (window) {
+                const std::optional<SvgRoot> root = ParseSvgRoot(text);
+                const std::optional<Vec2> natural = root ? NaturalSize(*root) : std::nullopt;
+                if (root && natural) {
+                    cut = CutSvg(text, *root, *natural, *window);
+                }
+            }
+            const std::string& svgText = cut.empty() ? text : cut;
+            if (SDL_RWops* rw =
+                    SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()))) {
+                surface = IMG_LoadSizedSVG_RW(rw, width, height);
+                SDL_RWclose(rw);
+            }
         }
     } else if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
         surface = IMG_Load_RW(rw, 0);

@@ -12,7 +12,7 @@ namespace engine {
 // raises onClick when the button is interactable: its own flag and every enclosing canvas group.
 class Button : public Component, public IPointerClickHandler {
 public:
-    Event<> onClick;
+    Event<Button> onClick;
     // Wires a handler for the button's whole life (buttons own their handlers).
     void AddListener(std::function<void()> handler) { (void)onClick.Subscribe(std::move(handler)); }
 

@@ -16,8 +16,9 @@ float CanvasScaler::Scale() {
 
 Vec2 CanvasScaler::Offset() {
     const float scale = Scale();
-    return {(Application::ScreenWidth() - RectTransform::kCanvasWidth * scale) / 2,
-            (Application::ScreenHeight() - RectTransform::kCanvasHeight * scale) / 2};
+    const Vec2 canvas = RectTransform::CanvasSize();
+    return {(Application::ScreenWidth() - canvas.x * scale) / 2,
+            (Application::ScreenHeight() - canvas.y * scale) / 2};
 }
 
 Vec2 CanvasScaler::ScreenToCanvas(Vec2 screen) {

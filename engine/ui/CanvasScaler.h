@@ -4,8 +4,9 @@
 
 namespace engine {
 
-// Fits the 1080 x 1920 reference canvas into the screen, keeping its proportions and centring it
-// (letterboxing). Screen and canvas coordinates both have y up.
+// Maps the canvas (RectTransform::CanvasSize: the 1080 x 1920 reference grown to the screen's
+// proportions) onto the screen: one scale, the reference's larger fit, so the canvas fills the
+// screen edge to edge. Screen and canvas coordinates both have y up.
 class CanvasScaler {
 public:
     static float Scale();

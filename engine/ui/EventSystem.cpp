@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 
 namespace engine {
 
@@ -39,6 +40,10 @@ void Visit(GameObject* object, Vec2 point, GameObject*& hit) {
     for (const auto& component : object->components()) {
         if (auto* group = dynamic_cast<CanvasGroup*>(component.get());
             group && group->enabled() && !group->blocksRaycasts()) {
+            return;
+        }
+        if (auto* mask = dynamic_cast<RectMask*>(component.get());
+            mask && mask->enabled() && !object->transform().CanvasBounds().Contains(point)) {
             return;
         }
     }
@@ -90,6 +95,23 @@ Vec2 EventSystem::ScreenCentre(const GameObject& object) {
 bool EventSystem::ReachesCentre(const GameObject& object) {
     const Touch touch = TouchAt(ScreenCentre(object));
     return touch.clicked == &object;
+}
+
+GameObject* EventSystem::HeldObject() {
+    GameObject* pressObject = pressObject_.get();
+    if (!pressed_ || dragging_ || !pressObject) {
+        return nullptr;
+    }
+    GameObject* owner = nullptr;
+    if (!FindHandler<IPointerClickHandler>(pressObject, &owner)) {
+        return nullptr;
+    }
+    GameObject* over = HitTest(World::Current(), CanvasScaler::ScreenToCanvas(data_.position));
+    GameObject* overOwner = nullptr;
+    if (!over || !FindHandler<IPointerClickHandler>(over, &overOwner) || overOwner != owner) {
+        return nullptr;
+    }
+    return owner;
 }
 
 void EventSystem::PointerDown(Vec2 screenPosition) {

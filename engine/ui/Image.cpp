@@ -26,5 +26,9 @@ void Image::SetCornerRadius(float radius) {
     cornerRadius_ = radius;
     Redraw::Request();
 }
+void Image::SetCropAlignment(Vec2 alignment) {
+    cropAlignment_ = {std::clamp(alignment.x, 0.f, 1.f), std::clamp(alignment.y, 0.f, 1.f)};
+    Redraw::Request();
+}
 
 }  // namespace engine

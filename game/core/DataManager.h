@@ -14,7 +14,7 @@ class DataManager : public engine::Component {
 public:
     static inline engine::Ref<DataManager> instance;
     // Raised after every change through AddCoins or RemoveCoins.
-    static inline engine::Event<> onCoinsUpdated;
+    static inline engine::Event<DataManager> onCoinsUpdated;
 
     std::int32_t coins = 0;
     std::int32_t score = 0;      // running score of the record mode

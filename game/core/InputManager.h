@@ -15,6 +15,8 @@ public:
     // 6 points for a win in row 0, down to 1 in row 5; then the coins.
     void UpdateData();
     void SetGameOver();
+    void BeforeCheck() {}
+    void OnStarted() {}
 };
 
 extern template class InputManagerT<RecordMode, InputManager>;

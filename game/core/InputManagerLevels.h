@@ -20,6 +20,7 @@ public:
     void SetLevelComplete();
     void UpdateData();
     void SetGameOver();
+    void BeforeCheck() {}
     void OnStarted();
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,13 +20,23 @@ namespace game {
 
 class DataManager;
 
+// The hooks every mode's input controller declares itself (see InputManagerT); with no defaults in
+// the template, a missing or misspelt hook fails to compile instead of quietly doing nothing.
+template <class D>
+concept InputManagerHooks = requires(D& d) {
+    { d.SetLevelComplete() } -> std::same_as<void>;
+    { d.SetGameOver() } -> std::same_as<void>;
+    { d.BeforeCheck() } -> std::same_as<void>;
+    { d.OnStarted() } -> std::same_as<void>;
+};
+
 // The guess input of one mode, written once: letters from the keyboard into the current row,
 // backspace, the dictionary check, scoring, the next row, and the end of a puzzle. Derived adds
 // what its mode does differently:
 //   SetLevelComplete()  the win path, in the mode's order
 //   SetGameOver()       the loss path once no row is left
-//   BeforeCheck()       optional; runs first in CheckWord
-//   OnStarted()         optional; runs at the end of Start
+//   BeforeCheck()       runs first in CheckWord
+//   OnStarted()         runs at the end of Start
 // Definitions are in InputManagerT.inl, instantiated by each mode's source file.
 template <class Mode, class Derived>
 class InputManagerT : public engine::Component {
@@ -38,12 +49,13 @@ public:
 
     static inline engine::Ref<Derived> instance;
     // After each accepted letter.
-    static inline engine::Event<> onLetterAdded;
+    static inline engine::Event<InputManagerT> onLetterAdded;
     // After each backspace handled in the Game state, whether or not a letter went.
-    static inline engine::Event<> onLetterRemoved;
+    static inline engine::Event<InputManagerT> onLetterRemoved;
     // After an accepted guess is scored, before a win or loss is announced: the secret word and
     // the guess.
-    static inline engine::Event<std::u16string_view, std::u16string_view> onGuessScored;
+    static inline engine::Event<InputManagerT, std::u16string_view, std::u16string_view>
+        onGuessScored;
 
     // Set by the scene.
     std::u16string textAsset;  // the accepted-words text
@@ -66,7 +78,7 @@ public:
     void DisableTryButton();
     // The row being typed; null once every row is used (after a loss).
     WordContainer* GetCurrentWordContainer() const;
-    // Shows the not-a-word notice for 2 s of game time.
+    // Shows the not-a-word notice for 2 s of game time, once the row has shaken.
     void UnMatchPopup();
     // A typed row: the guess is a whole line of the accepted-words text. Anything else (not five
     // units) is looked for as a contiguous run of the text.
@@ -77,9 +89,6 @@ protected:
     void Awake() override;
     void Start() override;
 
-    void BeforeCheck() {}
-    void OnStarted() {}
-
     // Announces a state on the mode's state machine; logs and does nothing when it is absent.
     void SetModeState(State state);
     // The live DataManager, or null with a log line naming the step that needed it.
@@ -89,6 +98,9 @@ private:
     Derived& derived() { return static_cast<Derived&>(*this); }
     engine::Task UnMatchNotice();
     void BuildDictionary();
+    // The mode's hint list, which learns the places a scored guess finds; null with a warning
+    // when the mode's hint controller is absent.
+    std::vector<std::int32_t>* KnownPlaces() const;
 
     // Every line of textAsset that is exactly five units long.
     std::unordered_set<std::u16string> dictionary_;

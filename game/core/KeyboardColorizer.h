@@ -10,4 +10,6 @@ public:
     static constexpr WinKeys kWinKeys = WinKeys::KeepColours;
 };
 
+extern template class KeyboardColorizerT<RecordMode, KeyboardColorizer>;
+
 }  // namespace game

@@ -10,4 +10,6 @@ public:
     static constexpr WinKeys kWinKeys = WinKeys::ClearAtOnce;
 };
 
+extern template class KeyboardColorizerT<LevelsMode, KeyboardColorizerLevels>;
+
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <string_view>
 #include <vector>
 
@@ -17,10 +18,16 @@ enum class WinKeys {
     ClearAtOnce,  // the keys turn white as the win is announced
 };
 
+// What every mode's keyboard colourer declares itself: there is no default to fall back on.
+template <class D>
+concept KeyboardColorizerHooks = requires {
+    { D::kWinKeys } -> std::convertible_to<WinKeys>;
+};
+
 // Colours a mode's keyboard after every scored guess and clears it between puzzles. Not a single
 // instance: each colourer owns the keys under its object, and the input controller holds the one
 // it paints with. Written once; the per-mode classes name the mode and choose Derived::kWinKeys.
-// Definitions and the three instantiations live in the source file.
+// Definitions are in KeyboardColorizerT.inl, instantiated by each mode's source file.
 template <class Mode, class Derived>
 class KeyboardColorizerT : public engine::Component {
 public:

@@ -14,7 +14,7 @@ namespace game {
 class KeyboardKey : public engine::Component {
 public:
     // Shared by every key of every mode; raised with the key's letter on each press.
-    static inline engine::Event<char16_t> onKeyPressed;
+    static inline engine::Event<KeyboardKey, char16_t> onKeyPressed;
 
     // Set by the scene; when left empty, the image on the key's own object and the first text
     // under it are taken when the key is created.

@@ -7,56 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf.h"
-#include "game/core/Data.h"
-#include "game/economy/HintManager.h"
-#include "game/economy/HintManagerDaily.h"
-#include "game/economy/HintManagerLevels.h"
 
 namespace game {
 
 namespace {
-
-// A right-in-place position goes to the hint controller of the running mode. The flags pick it;
-// when that one is not live (a mode scene loaded without the menu setting the flags), the live
-// controller of the scene takes the entry instead of losing it.
-void AppendKnownIndex(std::int32_t index) {
-    std::vector<std::int32_t>* list = nullptr;
-    const char* chosen = "record";
-    if (Data::isInDaily) {
-        chosen = "daily";
-        if (HintManagerDaily::instance) {
-            list = &HintManagerDaily::instance->letterHintGivenIndices;
-        }
-    } else if (Data::isInLevels) {
-        chosen = "levels";
-        if (HintManagerLevels::instance) {
-            list = &HintManagerLevels::instance->letterHintGivenIndices;
-        }
-    } else if (HintManager::instance) {
-        list = &HintManager::instance->letterHintGivenIndices;
-    }
-    if (!list) {
-        const char* live = nullptr;
-        if (HintManagerDaily::instance) {
-            list = &HintManagerDaily::instance->letterHintGivenIndices;
-            live = "daily";
-        } else if (HintManagerLevels::instance) {
-            list = &HintManagerLevels::instance->letterHintGivenIndices;
-            live = "levels";
-        } else if (HintManager::instance) {
-            list = &HintManager::instance->letterHintGivenIndices;
-            live = "record";
-        }
-        if (!list) {
-            engine::Log::Warning(std::string("Colorize: no hint controller is live; position ") +
-                                 std::to_string(index) + " is not recorded");
-            return;
-        }
-        engine::Log::Warning(std::string("Colorize: the mode flags name the ") + chosen +
-                             " hint controller, which is not live; using the " + live + " one");
-    }
-    list->push_back(index);
-}
 
 void EraseFirst(std::vector<char16_t>& letters, char16_t letter) {
     auto found = std::find(letters.begin(), letters.end(), letter);
@@ -137,7 +91,8 @@ std::u16string WordContainer::GetWord() const {
     return word;
 }
 
-void WordContainer::Colorize(std::u16string_view secretWord) {
+void WordContainer::Colorize(std::u16string_view secretWord,
+                             std::vector<std::int32_t>* knownPlaces) {
     if (secretWord.size() < letterContainers.size()) {
         engine::Log::Error("WordContainer: secret word '" + engine::Utf::ToUtf8(secretWord) +
                            "' is shorter than the row; the missing places match nothing");
@@ -155,7 +110,9 @@ void WordContainer::Colorize(std::u16string_view secretWord) {
         }
         switch (verdicts[i]) {
             case Validity::Valid:
-                AppendKnownIndex(static_cast<std::int32_t>(i));
+                if (knownPlaces) {
+                    knownPlaces->push_back(static_cast<std::int32_t>(i));
+                }
                 tile->SetValid();
                 break;
             case Validity::Potential:

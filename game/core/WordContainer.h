@@ -34,9 +34,9 @@ public:
     std::u16string GetWord() const;
     bool IsComplete() const { return currentLetterIndex > kWordLength - 1; }
 
-    // Scores the row against the secret word: paints every tile and tells the running mode's
-    // hint controller which positions are now known.
-    void Colorize(std::u16string_view secretWord);
+    // Scores the row against the secret word: paints every tile and appends each position found
+    // in place to `knownPlaces` (the mode's hint list, so hints skip them; null records nothing).
+    void Colorize(std::u16string_view secretWord, std::vector<std::int32_t>* knownPlaces);
     // The verdict of each letter of `guess`, tile 0 first, as Colorize paints them. Places past
     // the end of a short secret word match nothing.
     static std::vector<Validity> Verdicts(std::u16string_view secretWord,

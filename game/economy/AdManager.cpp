@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Appear.h"
 #include "game/core/DataManager.h"
 #include "game/core/PrefsKeys.h"
 #include "game/economy/RewardManagerAd.h"
@@ -13,9 +14,7 @@ namespace game {
 namespace {
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
+    engine::Appear::SetShown(object.get(), shown);
 }
 
 }  // namespace
@@ -24,26 +23,16 @@ void AdManager::Start() {
     AdNetwork& network = AdNetwork::Current();
     network.Configure(BuildSettings::AdAppId());
     network.PrepareRewarded(BuildSettings::RewardedPlacementId());
-    listener = std::make_shared<AdListener>();
-    // The handlers reach this controller through a weak handle as well: the listener is removed
-    // in OnDestroy, and nothing may run on a controller that is gone.
-    engine::Ref<AdManager> self(this);
-    listener->onError = [self](AdNetwork& sender, const AdError& error) {
-        if (AdManager* live = self.get()) {
-            live->OnError(sender, error);
-        }
-    };
-    listener->onRewardedLoaded = [self](AdNetwork& sender, const std::string& placementId) {
-        if (AdManager* live = self.get()) {
-            live->OnRewardedLoaded(sender, placementId);
-        }
-    };
-    listener->onRewardedClosed = [self](AdNetwork& sender, const AdReward& reward) {
-        if (AdManager* live = self.get()) {
-            live->OnRewardedClosed(sender, reward);
-        }
-    };
-    network.AddListener(listener);
+    // The connections go with this controller (OnDestroy ends them at once), so the handlers
+    // never run on a controller that is gone.
+    listener.onError = network.onError.Subscribe(
+        [this](AdNetwork& sender, const AdError& error) { OnError(sender, error); });
+    listener.onRewardedLoaded = network.onRewardedLoaded.Subscribe(
+        [this](AdNetwork& sender, const std::string& placementId) {
+            OnRewardedLoaded(sender, placementId);
+        });
+    listener.onRewardedClosed = network.onRewardedClosed.Subscribe(
+        [this](AdNetwork& sender, const AdReward& reward) { OnRewardedClosed(sender, reward); });
 }
 
 void AdManager::Update() {
@@ -51,10 +40,7 @@ void AdManager::Update() {
 }
 
 void AdManager::OnDestroy() {
-    if (listener) {
-        AdNetwork::Current().RemoveListener(listener.get());
-        listener.reset();
-    }
+    listener = {};
 }
 
 void AdManager::ShowB4Ad() {

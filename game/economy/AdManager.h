@@ -1,13 +1,17 @@
 #pragma once
 
-#include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/services/AdError.h"
 #include "game/services/AdListener.h"
+#include "game/services/AdReward.h"
 
 namespace game {
+
+class AdNetwork;
 
 // The watch-an-ad button's controller: explains rewarded ads once, shows one when the network
 // has it, pays 5 coins for an ad watched to the end. Its listener goes with it, so a scene loaded
@@ -17,7 +21,7 @@ public:
     static constexpr int kRewardCoins = 5;
     static constexpr double kWatchAllSeconds = 3;
 
-    std::shared_ptr<AdListener> listener;
+    AdListener listener;
     engine::Ref<engine::GameObject> popupAd;
     engine::Ref<engine::GameObject> popupAdBefore;
 

@@ -11,19 +11,12 @@ void GameOverAdManager::Start() {
     AdNetwork& network = AdNetwork::Current();
     network.Configure(BuildSettings::AdAppId());
     network.PrepareInterstitial(BuildSettings::InterstitialPlacementId());
-    listener = std::make_shared<AdListener>();
-    engine::Ref<GameOverAdManager> self(this);
-    listener->onError = [self](AdNetwork& sender, const AdError& error) {
-        if (GameOverAdManager* live = self.get()) {
-            live->OnError(sender, error);
-        }
-    };
-    listener->onInterstitialLoaded = [self](AdNetwork& sender, const std::string& placementId) {
-        if (GameOverAdManager* live = self.get()) {
-            live->OnInterstitialAdLoaded(sender, placementId);
-        }
-    };
-    network.AddListener(listener);
+    listener.onError = network.onError.Subscribe(
+        [this](AdNetwork& sender, const AdError& error) { OnError(sender, error); });
+    listener.onInterstitialLoaded = network.onInterstitialLoaded.Subscribe(
+        [this](AdNetwork& sender, const std::string& placementId) {
+            OnInterstitialAdLoaded(sender, placementId);
+        });
 }
 
 void GameOverAdManager::Update() {
@@ -31,10 +24,7 @@ void GameOverAdManager::Update() {
 }
 
 void GameOverAdManager::OnDestroy() {
-    if (listener) {
-        AdNetwork::Current().RemoveListener(listener.get());
-        listener.reset();
-    }
+    listener = {};
 }
 
 void GameOverAdManager::ShowGameOverAd() {

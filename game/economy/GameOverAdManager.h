@@ -1,17 +1,20 @@
 #pragma once
 
-#include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
+#include "game/services/AdError.h"
 #include "game/services/AdListener.h"
 
 namespace game {
+
+class AdNetwork;
 
 // The levels scene's interstitial. It is prepared when the controller starts and shown only when
 // the player leaves a finished round for the level select: loading one never interrupts a round.
 class GameOverAdManager : public engine::Component {
 public:
-    std::shared_ptr<AdListener> listener;
+    AdListener listener;
 
     // Bound to the finished round's way back to the level select.
     void ShowGameOverAd();

@@ -1,6 +1,10 @@
 #include "game/economy/HintManager.h"
 
+#include "game/economy/HintManagerT.inl"
+
 namespace game {
+
+template class HintManagerT<RecordMode, HintManager>;
 
 void HintManager::GameStateChangedCallback(GameState state) {
     switch (state) {

@@ -14,7 +14,10 @@ public:
     static constexpr std::string_view kLetterHintTutorialKey{};
     static constexpr std::string_view kKeyboardHintTutorialKey{};
 
+    bool KeyboardHintBlocked() const { return false; }
     void GameStateChangedCallback(GameState state);
 };
+
+extern template class HintManagerT<RecordMode, HintManager>;
 
 }  // namespace game

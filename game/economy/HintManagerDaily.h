@@ -16,6 +16,10 @@ public:
 
     // A letter hint without taking coins.
     void LetterHintOKButtonNoCoin() { GiveLetterHint(HintCharge::Free); }
+    bool KeyboardHintBlocked() const { return false; }
+    void GameStateChangedCallback(State state) { ForgetPlacesAsTheRoundEnds(state); }
 };
+
+extern template class HintManagerT<DailyMode, HintManagerDaily>;
 
 }  // namespace game

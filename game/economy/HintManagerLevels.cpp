@@ -2,8 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "game/core/DataManager.h"
+#include "game/economy/HintManagerT.inl"
 
 namespace game {
+
+template class HintManagerT<LevelsMode, HintManagerLevels>;
 
 bool HintManagerLevels::KeyboardHintBlocked() const {
     if (!DataManager::instance) {

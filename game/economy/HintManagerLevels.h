@@ -18,6 +18,9 @@ public:
     void LetterHintOKButtonNoCoin() { GiveLetterHint(HintCharge::Free); }
     // While the saved level is 0 or 1.
     bool KeyboardHintBlocked() const;
+    void GameStateChangedCallback(State state) { ForgetPlacesAsTheRoundEnds(state); }
 };
+
+extern template class HintManagerT<LevelsMode, HintManagerLevels>;
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -20,14 +21,23 @@ class DataManager;
 // Whether a letter hint costs its price.
 enum class HintCharge { Paid, Free };
 
+// The hooks every mode's hint controller declares itself: with no defaults in the template, a
+// missing or misspelt hook fails to compile instead of quietly doing nothing.
+template <class D, class State>
+concept HintManagerHooks = requires(D& d, const D& c, State state) {
+    { D::kLetterHintTutorialKey } -> std::convertible_to<std::string_view>;
+    { D::kKeyboardHintTutorialKey } -> std::convertible_to<std::string_view>;
+    { c.KeyboardHintBlocked() } -> std::same_as<bool>;
+    { d.GameStateChangedCallback(state) } -> std::same_as<void>;
+};
+
 // The hints of one mode: reveal a letter of the secret word in the current row, or grey out one
 // key whose letter is not in the word. Written once; the per-mode classes supply
 //   Derived::kLetterHintTutorialKey, Derived::kKeyboardHintTutorialKey  (empty: no explanation
 //       popup, the hint is given directly)
-//   Derived::KeyboardHintBlocked()  (optional; never blocked unless the mode says so)
-//   Derived::GameStateChangedCallback(State)  (optional; the default empties the list as the
-//       round ends)
-// Definitions and the three instantiations live in the source file.
+//   Derived::KeyboardHintBlocked()
+//   Derived::GameStateChangedCallback(State)  (ForgetPlacesAsTheRoundEnds is the usual one)
+// Definitions are in HintManagerT.inl, instantiated by each mode's source file.
 template <class Mode, class Derived>
 class HintManagerT : public engine::Component {
 public:
@@ -36,7 +46,7 @@ public:
 
     static inline engine::Ref<Derived> instance;
     // After a letter hint or free letter is written into the row: its position in the word.
-    static inline engine::Event<std::int32_t> onLetterRevealed;
+    static inline engine::Event<HintManagerT, std::int32_t> onLetterRevealed;
 
     // Screen objects set by the scene.
     engine::Ref<engine::GameObject> popupKB;        // keyboard-hint explanation
@@ -68,21 +78,20 @@ public:
     void HintPopupClose();
     void ShopPopup();
     void BackButtonShopPopup();
-    // Levels and daily: the list is emptied as the round ends.
-    void GameStateChangedCallback(State state);
     // Shows the no-more-hints popup for 2 s of game time.
     engine::Task WaitForPopupAllHints();
 
     // Positions still hidden, in order 0..4.
     std::vector<std::int32_t> CandidatePositions() const;
     std::int32_t KnownPositionCount() const;
-    bool KeyboardHintBlocked() const { return false; }
 
 protected:
     void Awake() override;
     void Start() override;
 
     void GiveLetterHint(HintCharge charge);
+    // Levels and daily: the list is emptied as the round ends.
+    void ForgetPlacesAsTheRoundEnds(State state);
 
 private:
     Derived& Self() { return static_cast<Derived&>(*this); }

@@ -13,8 +13,9 @@ class ProgressBar : public engine::Component {
 public:
     engine::Ref<engine::Image> ProgressImage;
     float DefaultSpeed = 1;
-    engine::Event<float> OnProgress;
-    engine::Event<> OnCompleted;
+    // Raised by the bar's own animation only.
+    engine::Event<ProgressBar, float> OnProgress;
+    engine::Event<ProgressBar> OnCompleted;
 
     void SetProgress(float Progress);
     void SetProgress(float Progress, float Speed);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -7,6 +9,12 @@
 #include "game/flow/ModeTraits.h"
 
 namespace game {
+
+// What every mode's sounds controller declares itself: there is no default to fall back on.
+template <class D>
+concept SoundsManagerHooks = requires {
+    { D::kOwnsSoundSetting } -> std::convertible_to<bool>;
+};
 
 // The short sounds of one mode: typing, erasing, button clicks and the end of a round. Written
 // once for the three modes; the per-mode classes supply

@@ -30,6 +30,8 @@ inline void SetVolume(const engine::Ref<engine::AudioSource>& source, float volu
 
 template <class Mode, class Derived>
 void SoundsManagerT<Mode, Derived>::Awake() {
+    static_assert(SoundsManagerHooks<Derived>,
+                  "a sounds controller declares every SoundsManagerHooks hook");
     if (!engine::SingleInstance::Claim(instance, &derived())) {
         engine::Log::Debug(std::string(Traits::kName) +
                            " sounds: another controller is live, this one removes itself");

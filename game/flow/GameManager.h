@@ -36,6 +36,8 @@ public:
     // Spins the retry arrow and asks for the network date again.
     void RetryFetching();
 
+    void OnCreated() {}
+    void OnPlay() {}
     engine::Ref<engine::GameObject>& TutorialPanel() { return T; }
 
 protected:

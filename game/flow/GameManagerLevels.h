@@ -18,6 +18,8 @@ public:
     // short, and the ledger never goes below 0.
     void Give5CoinsAndBack();
 
+    void OnCreated() {}
+    void OnPlay() {}
     engine::Ref<engine::GameObject>& TutorialPanel() { return tutorial; }
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/ui/Appear.h"
 #include "game/core/Data.h"
 #include "game/flow/GameManagerT.h"
 #include "game/flow/GameState.h"
@@ -14,6 +15,8 @@ namespace game {
 
 template <class Mode, class Derived>
 void GameManagerT<Mode, Derived>::Awake() {
+    static_assert(GameManagerHooks<Derived>,
+                  "a state machine declares every GameManagerHooks hook");
     const bool claimed = engine::SingleInstance::Claim(instance, &derived());
     if (!claimed) {
         engine::Log::Debug(std::string(Traits::kName) +
@@ -59,7 +62,7 @@ void GameManagerT<Mode, Derived>::ShowTutorial() {
         engine::Log::Warning(std::string(Traits::kName) + " state machine: no tutorial panel");
         return;
     }
-    panel->SetActive(true);
+    engine::Appear::Show(panel);
 }
 
 template <class Mode, class Derived>

@@ -24,6 +24,7 @@ public:
     std::size_t WordCount() const;
     void SetNewSecretWord();
     void OnCreated();
+    void OnStarting() {}
 };
 
 extern template class WordManagerT<RecordMode, WordManager>;

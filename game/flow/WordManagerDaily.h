@@ -37,6 +37,8 @@ public:
     // The fetch routine; when fetches overlap only the newest one's result counts.
     engine::Task GetDailySecretWord(std::string url);
     void RetryButton();
+    void OnCreated() {}
+    void OnStarting() {}
 
     // The request address for a network date "yyyy-MM-dd".
     static std::string DailyWordUrl(const std::string& date);

@@ -10,6 +10,7 @@ namespace game {
 
 template <class Mode, class Derived>
 void WordManagerT<Mode, Derived>::Awake() {
+    static_assert(WordManagerHooks<Derived>, "a word source declares every WordManagerHooks hook");
     if (engine::SingleInstance::Claim(instance, &derived())) {
         derived().OnCreated();
     }

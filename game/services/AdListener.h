@@ -1,22 +1,16 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
-#include "game/services/AdError.h"
-#include "game/services/AdReward.h"
+#include "engine/core/Event.h"
 
 namespace game {
 
-class AdNetwork;
-
-// The handler set a controller registers with the ad network. Every handler runs on the main
-// thread; an empty handler is skipped.
+// The handler set a controller registered with the ad network: one connection per event it
+// listens to. Resetting it (or destroying it with its controller) takes every handler out at once.
 struct AdListener {
-    std::function<void(AdNetwork& sender, const AdError& error)> onError;
-    std::function<void(AdNetwork& sender, const std::string& placementId)> onRewardedLoaded;
-    std::function<void(AdNetwork& sender, const AdReward& reward)> onRewardedClosed;
-    std::function<void(AdNetwork& sender, const std::string& placementId)> onInterstitialLoaded;
+    engine::ScopedConnection onError;
+    engine::ScopedConnection onRewardedLoaded;
+    engine::ScopedConnection onRewardedClosed;
+    engine::ScopedConnection onInterstitialLoaded;
 };
 
 }  // namespace game

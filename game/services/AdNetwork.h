@@ -2,15 +2,18 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "game/services/AdListener.h"
+#include "engine/core/Event.h"
+#include "game/services/AdError.h"
+#include "game/services/AdReward.h"
 
 namespace game {
 
-// The ad network as the game uses it. Listeners are held weakly: a listener whose owner is gone
-// receives nothing, and RemoveListener takes one out at once. Events are queued as they arrive
-// and delivered by Poll on the main thread, at most once a frame per event.
+// The ad network as the game uses it. Only the network raises its events; controllers subscribe
+// and keep the connections in their AdListener, so a controller that is gone receives nothing.
+// Events are queued as they arrive and delivered by Poll on the main thread, at most once a frame
+// per event; handlers run in subscription order over a snapshot, so one may end another
+// controller.
 class AdNetwork {
 public:
     virtual ~AdNetwork() = default;
@@ -23,9 +26,10 @@ public:
     // Delivers what is due. Any number of callers a frame is fine.
     virtual void Poll() {}
 
-    void AddListener(const std::shared_ptr<AdListener>& listener);
-    void RemoveListener(const AdListener* listener);
-    std::size_t ListenerCount() const;
+    engine::Event<AdNetwork, AdNetwork&, const AdError&> onError;
+    engine::Event<AdNetwork, AdNetwork&, const std::string&> onRewardedLoaded;
+    engine::Event<AdNetwork, AdNetwork&, const AdReward&> onRewardedClosed;
+    engine::Event<AdNetwork, AdNetwork&, const std::string&> onInterstitialLoaded;
 
     // The network in use; until Set installs another, a HouseAdNetwork with the build settings.
     static AdNetwork& Current();
@@ -33,19 +37,17 @@ public:
     static void Set(std::unique_ptr<AdNetwork> network);
 
 protected:
-    void RaiseError(const AdError& error);
-    void RaiseRewardedLoaded(const std::string& placementId);
-    void RaiseRewardedClosed(const AdReward& reward);
-    void RaiseInterstitialLoaded(const std::string& placementId);
+    void RaiseError(const AdError& error) { onError.Raise(*this, error); }
+    void RaiseRewardedLoaded(const std::string& placementId) {
+        onRewardedLoaded.Raise(*this, placementId);
+    }
+    void RaiseRewardedClosed(const AdReward& reward) { onRewardedClosed.Raise(*this, reward); }
+    void RaiseInterstitialLoaded(const std::string& placementId) {
+        onInterstitialLoaded.Raise(*this, placementId);
+    }
 
 private:
-    // Walks a snapshot of the live listeners, skipping one removed on the way: a handler may end
-    // another controller.
-    template <class F>
-    void ForEachListener(F&& call);
     static std::unique_ptr<AdNetwork>& Slot();
-
-    std::vector<std::weak_ptr<AdListener>> listeners_;
 };
 
 }  // namespace game

@@ -75,7 +75,7 @@ void BackendRemoteConfig::Take(const std::string& body) {
     status_ = FetchStatus::Success;
     fetchTime_ = std::chrono::system_clock::now();
     if (!update.updatedKeys.empty()) {
-        onConfigUpdate.Raise(update);
+        RaiseConfigUpdate(update);
     }
 }
 

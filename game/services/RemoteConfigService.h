@@ -34,10 +34,14 @@ public:
     // The active value of `key`; empty when it has none.
     virtual std::string GetValue(const std::string& key) const = 0;
 
-    engine::Event<const ConfigUpdate&> onConfigUpdate;
+    // Raised by the service itself (a pushed change, or an error while listening).
+    engine::Event<RemoteConfigService, const ConfigUpdate&> onConfigUpdate;
 
     static const char* StatusName(FetchStatus status);
     static const char* StatusName(DependencyStatus status);
+
+protected:
+    void RaiseConfigUpdate(const ConfigUpdate& update) { onConfigUpdate.Raise(update); }
 };
 
 }  // namespace game

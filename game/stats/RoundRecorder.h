@@ -25,7 +25,7 @@ public:
 
     // After a finished puzzle is saved: its mode and the row it was won in (1 to 6), 0 for a
     // loss.
-    static inline engine::Event<StatsMode, std::int32_t> onRoundRecorded;
+    static inline engine::Event<RoundRecorder, StatsMode, std::int32_t> onRoundRecorded;
 
     // Set by the scene.
     ShareWords words;

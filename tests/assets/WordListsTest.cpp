@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf.h"
 #include "scenes/AssetFiles.h"
+#include "tests/support/ExpectLog.h"
 
 namespace {
 
@@ -246,6 +247,8 @@ TEST_F(WordListLoading, AListOverTheSizeLimitIsRefusedWithAClearError) {
     const std::filesystem::path huge = dir / "words" / "huge.txt";
     std::ofstream(huge) << "";
     std::filesystem::resize_file(huge, std::uintmax_t{64} << 20);
+    testing_support::ExpectLog expected(engine::LogLevel::Error,
+                                        "huge.txt is 67108864 bytes, over the limit of 8388608");
     EXPECT_FALSE(scenes::AssetFiles::ReadText("words/huge.txt").has_value());
     const std::vector<engine::LogEntry> lines = engine::Log::TakeCaptured();
     ASSERT_EQ(lines.size(), 1u);

@@ -9,6 +9,7 @@
 #include "GameProcess.h"
 #include "engine/core/Utf.h"
 #include "game/core/Fa.h"
+#include "tests/support/ExpectLog.h"
 
 namespace scenario {
 namespace {
@@ -17,6 +18,15 @@ constexpr int kEntryScene = 0;
 
 // The game as a player first meets it: the story, the splash, the question, the menu.
 TEST(EntryScenario, AFreshInstallGoesFromTheStoryThroughTheSplashAndConsentToTheMenu) {
+    // With consent the services go online, and this run has no backend: the remote
+    // configuration and the version check each say they could not reach it.
+    using testing_support::ExpectLog;
+    const ExpectLog configUnreachable(engine::LogLevel::Warning,
+                                      "remote config: Failed to connect to 127.0.0.1 port 1");
+    const ExpectLog fetchFailed(engine::LogLevel::Error,
+                                "FetchComplete was unsuccessful\nLastFetchStatus: Failure");
+    const ExpectLog versionUnreachable(engine::LogLevel::Error,
+                                       "Failed to connect to 127.0.0.1 port 1");
     const RunResult run = GameProcess::Run(R"(state
 wait 27.4
 state
@@ -30,6 +40,7 @@ wait 1.9
 state
 wait 0.2
 state
+net-wait
 prefs
 )",
                                            7, "", kEntryScene);
@@ -175,7 +186,10 @@ TEST(EntryScenario, ASolvedLevelCountsItsCoinsAndTheWayBackShowsTheInterstitial)
     Scenario game(11);
     game.Add("tap GoToLevels\nwait 2.1\ntap levelButtons[0]");
     const std::string word = game.State()["secretWord"];
-    game.Add("type " + word + "\ntap tryButton\nwait 0.52");
+    // The coins come with the win panel, once the solved row has turned and jumped (1.09 s).
+    game.Add("type " + word + "\ntap tryButton\nwait 1.07");
+    EXPECT_EQ(Object(game.Dump(), "pileOfCoins")["active"], false);
+    game.Add("wait 0.55");
     nlohmann::json dump = game.Dump();
     EXPECT_EQ(Object(dump, "pileOfCoins")["active"], true);
     EXPECT_EQ(Object(dump, "pileOfCoinsCounterText")["text"], ShapedNumber(105));
@@ -237,8 +251,11 @@ struct CountCase {
 // after the call, and the last one stays.
 TEST(EntryScenario, TheCounterCountsSixStepsAtItsTimesAfterAWinAndAfterAnAd) {
     const CountCase cases[] = {
+        // The count starts with the win panel, once the row has turned and jumped: the frame
+        // at 1.1 s.
         {"level win",
-         "pref-set coins int 40\nload 2\ntap levelButtons[0]\ntype لبخند\ntap tryButton\n",
+         "pref-set coins int 40\nload 2\ntap levelButtons[0]\ntype لبخند\ntap tryButton\n"
+         "wait 1.1\n",
          "pileOfCoinsCounterText", 45, 1},
         {"ad",
          "pref-set coins int 40\npref-set AdTutorial int 1\nload 3\nwait 1.6\n"

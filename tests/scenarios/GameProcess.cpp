@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/Utf.h"
+#include "tests/support/ExpectLog.h"
 
 namespace scenario {
 
@@ -22,6 +23,30 @@ std::string Quote(const std::filesystem::path& path) {
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
     return quoted + "'";
+}
+
+// How many lines of the script are the command `log`.
+int LogCommands(const std::string& script) {
+    std::istringstream in(script);
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line)) {
+        const auto first = line.find_first_not_of(" \t");
+        const auto last = line.find_last_not_of(" \t\r");
+        count += first != std::string::npos && line.substr(first, last - first + 1) == "log";
+    }
+    return count;
+}
+
+// The game's warning and error lines count as this test's own: each must be expected.
+void CheckGameLog(const nlohmann::json& lines) {
+    for (const auto& entry : lines) {
+        const std::string level = entry.value("level", "");
+        const engine::LogLevel parsed = level == "error"     ? engine::LogLevel::Error
+                                        : level == "warning" ? engine::LogLevel::Warning
+                                                             : engine::LogLevel::Debug;
+        testing_support::CheckLogLine(parsed, entry.value("text", ""), "the game");
+    }
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -64,19 +89,25 @@ RunResult GameProcess::Run(const std::string& script, std::uint32_t seed,
                            const RunOptions& options) {
     static std::atomic<int> counter{0};
     const auto scriptPath = WorkFolder() / ("script-" + std::to_string(counter++) + ".txt");
-    std::ofstream(scriptPath, std::ios::binary) << script;
-    RunResult result = Launch(scriptPath, seed, options);
+    // A last `log` reports whatever the script's own `log` commands left.
+    std::string fullScript = script;
+    if (!fullScript.empty() && fullScript.back() != '\n') {
+        fullScript += '\n';
+    }
+    fullScript += "log\n";
+    std::ofstream(scriptPath, std::ios::binary) << fullScript;
+    RunResult result = Launch(scriptPath, seed, options, LogCommands(fullScript));
     std::error_code ignored;
     std::filesystem::remove(scriptPath, ignored);
     return result;
 }
 
 RunResult GameProcess::RunScriptAt(const std::filesystem::path& script, std::uint32_t seed) {
-    return Launch(script, seed, RunOptions{});
+    return Launch(script, seed, RunOptions{}, -1);
 }
 
 RunResult GameProcess::Launch(const std::filesystem::path& scriptPath, std::uint32_t seed,
-                              const RunOptions& options) {
+                              const RunOptions& options, int closingLog) {
     const std::string& screen = options.screen;
     static std::atomic<int> counter{0};
     const std::string id = std::to_string(counter++);
@@ -97,8 +128,7 @@ RunResult GameProcess::Launch(const std::filesystem::path& scriptPath, std::uint
                                         : options.environment;
     const std::string command = environment + " " + Quote(TIRVANDEL_BINARY) + " --headless" +
                                 extra + " --prefs " + Quote(prefsPath) + " --seed " +
-                                std::to_string(seed) + " --scene " +
-                                std::to_string(options.scene) +
+                                std::to_string(seed) + " --scene " + std::to_string(options.scene) +
                                 (screen.empty() ? "" : " --screen " + screen) + " --script " +
                                 Quote(scriptPath) + " 2>" + Quote(errPath);
     RunResult result;
@@ -125,6 +155,17 @@ RunResult GameProcess::Launch(const std::filesystem::path& scriptPath, std::uint
         } catch (const nlohmann::json::exception& e) {
             ADD_FAILURE() << "not a JSON line: " << line << " (" << e.what() << ")";
         }
+    }
+    int logLines = 0;
+    for (const auto& json : result.lines) {
+        if (json.is_object() && json.contains("log")) {
+            CheckGameLog(json["log"]);
+            ++logLines;
+        }
+    }
+    // The closing `log` did run (the script did not quit or fail first): its line is ours.
+    if (closingLog >= 0 && logLines == closingLog && !result.lines.empty()) {
+        result.lines.pop_back();
     }
     std::error_code ignored;
     for (const auto& path : {errPath, prefsPath}) {

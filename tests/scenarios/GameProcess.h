@@ -44,8 +44,11 @@ public:
     static std::filesystem::path WorkFolder();
 
 private:
+    // Runs a script file. Every warning or error line the game reports through `log` must be
+    // expected by the test. With closingLog >= 0 the script ends with an added `log`, the
+    // closingLog-th of its `log` commands; its line, when it came, is dropped from the result.
     static RunResult Launch(const std::filesystem::path& script, std::uint32_t seed,
-                            const RunOptions& options);
+                            const RunOptions& options, int closingLog);
 };
 
 // A scenario that grows step by step. Each query replays the whole script so far on a fresh
@@ -68,6 +71,10 @@ private:
     std::uint32_t seed_;
     std::string script_;
 };
+
+// After the guess that ends a puzzle: the end panel comes once the row has turned (and, for a
+// win, jumped), about a second later, and has faded in by the end of this wait.
+inline const std::string kUntilEndPanel = "wait 1.5\n";
 
 // Helpers over the JSON lines.
 std::vector<std::string> AcceptedWords();

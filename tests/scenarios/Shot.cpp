@@ -12,8 +12,8 @@ namespace scenario {
 
 namespace {
 
-constexpr float kCanvasWidth = 1080;
-constexpr float kCanvasHeight = 1920;
+constexpr float kReferenceWidth = 1080;
+constexpr float kReferenceHeight = 1920;
 
 SDL_Surface* Load(const std::filesystem::path& png) {
     SDL_Surface* loaded = IMG_Load(png.c_str());
@@ -40,9 +40,10 @@ Shot::Shot(const std::filesystem::path& png, int screenWidth, int screenHeight)
                       << screenWidth << "x" << screenHeight;
         surface_.reset();
     }
-    scale_ = std::min(screenWidth / kCanvasWidth, screenHeight / kCanvasHeight);
-    offsetX_ = (screenWidth - kCanvasWidth * scale_) / 2;
-    offsetY_ = (screenHeight - kCanvasHeight * scale_) / 2;
+    // The canvas is the reference grown to the screen's proportions, and fills the screen.
+    scale_ = std::min(screenWidth / kReferenceWidth, screenHeight / kReferenceHeight);
+    canvasWidth_ = screenWidth / scale_;
+    canvasHeight_ = screenHeight / scale_;
 }
 
 Rgb Shot::Pixel(int x, int yDown) const {
@@ -55,8 +56,8 @@ Rgb Shot::Pixel(int x, int yDown) const {
 }
 
 Rgb Shot::At(float canvasX, float canvasY) const {
-    const float x = offsetX_ + canvasX * scale_;
-    const float yDown = offsetY_ + (kCanvasHeight - canvasY) * scale_;
+    const float x = canvasX * scale_;
+    const float yDown = (canvasHeight_ - canvasY) * scale_;
     return Pixel(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(yDown)));
 }
 
@@ -67,10 +68,10 @@ Rgb Shot::Centre(const nlohmann::json& rect) const {
 
 void Shot::Span(const nlohmann::json& rect, int& x0, int& x1, int& y0, int& y1) const {
     const float left = rect[0], bottom = rect[1], width = rect[2], height = rect[3];
-    x0 = static_cast<int>(std::ceil(offsetX_ + left * scale_));
-    x1 = static_cast<int>(std::floor(offsetX_ + (left + width) * scale_));
-    y0 = static_cast<int>(std::ceil(offsetY_ + (kCanvasHeight - bottom - height) * scale_));
-    y1 = static_cast<int>(std::floor(offsetY_ + (kCanvasHeight - bottom) * scale_));
+    x0 = static_cast<int>(std::ceil(left * scale_));
+    x1 = static_cast<int>(std::floor((left + width) * scale_));
+    y0 = static_cast<int>(std::ceil((canvasHeight_ - bottom - height) * scale_));
+    y1 = static_cast<int>(std::floor((canvasHeight_ - bottom) * scale_));
 }
 
 int Shot::Count(const nlohmann::json& rect, const std::function<bool(Rgb)>& match) const {
@@ -83,6 +84,21 @@ int Shot::Count(const nlohmann::json& rect, const std::function<bool(Rgb)>& matc
         }
     }
     return count;
+}
+
+std::vector<int> Shot::RowCounts(const nlohmann::json& rect,
+                                 const std::function<bool(Rgb)>& match) const {
+    int x0, x1, y0, y1;
+    Span(rect, x0, x1, y0, y1);
+    std::vector<int> rows;
+    for (int y = y0; y < y1; ++y) {
+        int count = 0;
+        for (int x = x0; x < x1; ++x) {
+            count += match(Pixel(x, y)) ? 1 : 0;
+        }
+        rows.push_back(count);
+    }
+    return rows;
 }
 
 std::vector<bool> Shot::Columns(const nlohmann::json& rect,
@@ -118,10 +134,10 @@ nlohmann::json Shot::Extent(const nlohmann::json& rect,
     if (maxX < minX) {
         return nullptr;
     }
-    const float left = (minX - offsetX_) / scale_;
+    const float left = minX / scale_;
     const float width = (maxX + 1 - minX) / scale_;
     const float height = (maxY + 1 - minY) / scale_;
-    const float bottom = kCanvasHeight - (maxY + 1 - offsetY_) / scale_;
+    const float bottom = canvasHeight_ - (maxY + 1) / scale_;
     return {left, bottom, width, height};
 }
 

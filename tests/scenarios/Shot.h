@@ -19,12 +19,16 @@ struct Rgb {
 bool Near(Rgb c, Rgb want, int tolerance = 3);
 
 // A screenshot of the headless game read back, addressed in canvas pixels as the dump's `rect`
-// gives them (1080 x 1920, y up), whatever the screen's size.
+// gives them (y up; the canvas is 1080 x 1920 grown to the screen's proportions), whatever the
+// screen's size.
 class Shot {
 public:
     Shot(const std::filesystem::path& png, int screenWidth, int screenHeight);
 
     bool ok() const { return surface_ != nullptr; }
+    float canvasWidth() const { return canvasWidth_; }
+    float canvasHeight() const { return canvasHeight_; }
+    float scale() const { return scale_; }  // screen pixels per canvas pixel
     Rgb At(float canvasX, float canvasY) const;
     Rgb Centre(const nlohmann::json& rect) const;
     // How many screen pixels inside a rect ([x, y, width, height]) match.
@@ -33,6 +37,9 @@ public:
     // null when none matches.
     nlohmann::json Extent(const nlohmann::json& rect, const std::function<bool(Rgb)>& match) const;
 
+    // For each screen row of a rect, top to bottom, how many of its pixels match.
+    std::vector<int> RowCounts(const nlohmann::json& rect,
+                               const std::function<bool(Rgb)>& match) const;
     // For each screen column of a rect, left to right, whether any pixel of it matches.
     std::vector<bool> Columns(const nlohmann::json& rect,
                               const std::function<bool(Rgb)>& match) const;
@@ -44,8 +51,8 @@ private:
 
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface_;
     float scale_ = 1;
-    float offsetX_ = 0;
-    float offsetY_ = 0;
+    float canvasWidth_ = 1080;
+    float canvasHeight_ = 1920;
 };
 
 }  // namespace scenario

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/AsyncResult.h"
@@ -61,6 +62,54 @@ protected:
     }
     Waiter* waiter = nullptr;
 };
+
+// Starts its routines from Update, where a routine may be resumed in the same frame by mistake.
+class FrameMarker : public Component {
+public:
+    std::vector<std::int64_t> resumedIn;  // frame numbers
+    std::int64_t startedIn = -1;
+    int zeroWaits = 0;
+
+protected:
+    void Update() override {
+        if (startedIn < 0) {
+            startedIn = Time::frameCount;
+            StartCoroutine(AfterNextFrame());
+            StartCoroutine(ZeroWaitLoop());
+        }
+    }
+
+private:
+    Task AfterNextFrame() {
+        co_await NextFrame{};
+        resumedIn.push_back(Time::frameCount);
+        co_await WaitForSeconds{0};
+        resumedIn.push_back(Time::frameCount);
+    }
+    Task ZeroWaitLoop() {
+        for (;;) {
+            ++zeroWaits;
+            co_await WaitForSecondsRealtime{0};
+        }
+    }
+};
+
+TEST_F(CoroutineTest, ResumesNoEarlierThanTheNextFrame) {
+    auto* marker = World::Current().CreateObject("marker")->AddComponent<FrameMarker>();
+    Frames(1);
+    EXPECT_TRUE(marker->resumedIn.empty()) << "started in this frame's Update";
+    Frames(2);
+    EXPECT_EQ(marker->resumedIn,
+              (std::vector<std::int64_t>{marker->startedIn + 1, marker->startedIn + 2}));
+}
+
+TEST_F(CoroutineTest, ResumesAtMostOncePerFrame) {
+    auto* marker = World::Current().CreateObject("marker")->AddComponent<FrameMarker>();
+    Frames(1);
+    EXPECT_EQ(marker->zeroWaits, 1) << "runs at once up to its first wait, then waits a frame";
+    Frames(5);
+    EXPECT_EQ(marker->zeroWaits, 6);
+}
 
 TEST_F(CoroutineTest, GameTimeWaitIsSlowedByTimeScaleRealTimeWaitIsNot) {
     Time::timeScale = 0.5f;

@@ -5,8 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -27,6 +29,7 @@ protected:
         }
     }
     void OnDestroy() override { calls.push_back("OnDestroy " + tag_); }
+    void OnActivatedAgain() override { calls.push_back("Again " + tag_); }
 
 private:
     std::string tag_;
@@ -69,6 +72,24 @@ TEST_F(LifecycleTest, ComponentOnInactiveObjectWaitsForActivation) {
     EXPECT_EQ(calls, (std::vector<std::string>{"Awake s", "Start s", "Update s"}));
 }
 
+TEST_F(LifecycleTest, ActivatingAnActiveObjectTellsItsAwakeEnabledComponentsOnly) {
+    GameObject* object = World::Current().CreateObject("panel");
+    object->SetActive(false);
+    object->AddComponent<Recorder>("a");
+    object->SetActive(true);  // a real activation: Awake, not "again"
+    auto* off = object->AddComponent<Recorder>("off");
+    off->SetEnabled(false);
+    GameObject* child = World::Current().CreateObject("child", object);
+    child->AddComponent<Recorder>("child");
+    calls.clear();
+    object->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Again a"})) << "not the disabled, not children";
+    calls.clear();
+    object->SetActive(false);
+    object->SetActive(false);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndClearsRefs) {
     GameObject* object = World::Current().CreateObject("doomed");
     auto* recorder = object->AddComponent<Recorder>("d");
@@ -84,12 +105,171 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndClearsRefs) {
     EXPECT_EQ(calls.back(), "OnDestroy d");
 }
 
+// Counts every callback and logs the order of one frame's phases.
+class Phases : public Component {
+public:
+    int awakes = 0, starts = 0, fixedUpdates = 0, updates = 0;
+    std::vector<std::string> order;
+
+protected:
+    void Awake() override { ++awakes; }
+    void Start() override {
+        ++starts;
+        order.push_back("Start");
+        StartCoroutine(EveryFrame());
+    }
+    void FixedUpdate() override {
+        ++fixedUpdates;
+        order.push_back("FixedUpdate");
+    }
+    void Update() override {
+        ++updates;
+        order.push_back("Update");
+    }
+    void LateUpdate() override { order.push_back("LateUpdate"); }
+
+private:
+    Task EveryFrame() {
+        for (;;) {
+            co_await NextFrame{};
+            order.push_back("routine");
+        }
+    }
+};
+
+TEST_F(LifecycleTest, AwakeAndStartRunOnceEachAcrossDeactivation) {
+    GameObject* object = World::Current().CreateObject("phases");
+    auto* phases = object->AddComponent<Phases>();
+    Engine::Tick(1.0 / 60);
+    object->SetActive(false);
+    Engine::Tick(1.0 / 60);
+    object->SetActive(true);
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(phases->awakes, 1);
+    EXPECT_EQ(phases->starts, 1);
+    EXPECT_EQ(phases->updates, 2) << "no Update while inactive";
+}
+
+TEST_F(LifecycleTest, StartRunsBeforeTheFirstFixedUpdateAndUpdateThenRoutinesThenLateUpdate) {
+    auto* phases = World::Current().CreateObject("phases")->AddComponent<Phases>();
+    Engine::Tick(0.02);
+    Engine::Tick(0.02);
+    EXPECT_EQ(phases->order,
+              (std::vector<std::string>{"Start", "FixedUpdate", "Update", "LateUpdate",
+                                        "FixedUpdate", "Update", "routine", "LateUpdate"}));
+}
+
+// Frame lengths against the fixed ticks they must give (0.02 s each, carried across frames).
+TEST_F(LifecycleTest, FixedUpdateRunsOncePerFixedTickOfGameTimeUpdateOncePerFrame) {
+    struct Case {
+        double frame;
+        int frames;
+        float timeScale;
+        int fixedUpdates;
+    };
+    const Case cases[] = {
+        {0.02, 10, 1, 10},    // one tick a frame
+        {0.05, 4, 1, 10},     // several ticks in a long frame, the remainder carried
+        {0.01, 10, 1, 5},     // a tick every other short frame
+        {0.02, 10, 0.5f, 5},  // game time, not real time
+        {0.02, 10, 0, 0},     // a stopped clock ticks no more
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        Time::timeScale = c.timeScale;
+        auto* phases = World::Current().CreateObject("phases")->AddComponent<Phases>();
+        for (int i = 0; i < c.frames; ++i) {
+            Engine::Tick(c.frame);
+        }
+        EXPECT_EQ(phases->fixedUpdates, c.fixedUpdates) << c.frame << " x" << c.frames;
+        EXPECT_EQ(phases->updates, c.frames) << c.frame;
+    }
+}
+
+TEST_F(LifecycleTest, OnDestroyRunsInCreationOrderForEveryDoomedComponent) {
+    World& world = World::Current();
+    GameObject* parent = world.CreateObject("parent");
+    parent->AddComponent<Recorder>("p1");
+    GameObject* child = world.CreateObject("child", parent);
+    child->AddComponent<Recorder>("c");
+    parent->AddComponent<Recorder>("p2");
+    GameObject* other = world.CreateObject("other");
+    other->AddComponent<Recorder>("o");
+    Engine::Tick(1.0 / 60);
+    calls.clear();
+    // Queued child-first and other-first: the order of the calls must not matter.
+    world.Destroy(other);
+    world.Destroy(parent);
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"OnDestroy p1", "OnDestroy c", "OnDestroy p2",
+                                               "OnDestroy o"}));
+}
+
+TEST_F(LifecycleTest, OnDestroyOnlyForComponentsThatHadTheirAwake) {
+    GameObject* object = World::Current().CreateObject("never woken");
+    object->SetActive(false);
+    object->AddComponent<Recorder>("n");
+    World::Current().Destroy(object);
+    Engine::Tick(1.0 / 60);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(LifecycleTest, SceneLoadHappensAtTheEndOfTheFrameOldOnDestroyBeforeNewAwake) {
+    SceneManager::Register(
+        52, "first", [](World& world) { world.CreateObject("a")->AddComponent<Recorder>("old"); });
+    SceneManager::Register(53, "second", [](World& world) {
+        world.CreateObject("b")->AddComponent<Recorder>("new1");
+        world.CreateObject("c")->AddComponent<Recorder>("new2");
+    });
+    SceneManager::LoadSceneNow(52);
+    Engine::Tick(1.0 / 60);
+    calls.clear();
+    SceneManager::LoadScene(53);
+    EXPECT_TRUE(calls.empty()) << "nothing happens before the end of the frame";
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"OnDestroy old", "Awake new1", "Awake new2"}));
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"OnDestroy old", "Awake new1", "Awake new2", "Start new1",
+                                        "Start new2", "Update new1", "Update new2"}));
+}
+
+TEST_F(LifecycleTest, SceneLoadedIsRaisedAfterTheSceneIsBuiltAndAwoken) {
+    SceneManager::Register(54, "announced", [](World& world) {
+        world.CreateObject("a")->AddComponent<Recorder>("a");
+        calls.push_back("built");
+    });
+    ScopedConnection loaded = SceneManager::sceneLoaded.Subscribe(
+        [](int index) { calls.push_back("loaded " + std::to_string(index)); });
+    SceneManager::LoadSceneNow(54);
+    EXPECT_EQ(calls, (std::vector<std::string>{"built", "Awake a", "loaded 54"}));
+}
+
+TEST_F(LifecycleTest, ALongStallCountsAsAtMostTheLongestFrame) {
+    Engine::Tick(5);
+    EXPECT_DOUBLE_EQ(Time::time, Engine::kMaxDeltaTime);
+    EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup, 5);
+}
+
+TEST_F(LifecycleTest, CompletionsPostedToTheMainThreadRunBeforePendingStarts) {
+    World::Current().CreateObject("late")->AddComponent<Recorder>("l");
+    calls.clear();
+    MainThreadQueue::Post([] {
+        calls.push_back("posted");
+        MainThreadQueue::Post([] { calls.push_back("posted while draining"); });
+    });
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"posted", "Start l", "Update l"}));
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(calls.back(), "posted while draining") << "work posted while draining runs next time";
+}
+
 // A controller with a static single instance that listens to a static event, as the game's
 // per-mode controllers do.
 class Controller : public Component {
 public:
     static inline Ref<Controller> instance;
-    static inline Event<int> changed;
+    static inline Signal<int> changed;
     std::vector<int> seen;
 
 protected:

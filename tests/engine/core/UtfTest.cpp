@@ -1,4 +1,5 @@
 #include "engine/core/Utf.h"
+#include "tests/support/ExpectLog.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,7 @@ TEST_F(UtfTest, RoundTripsWellFormedText) {
 }
 
 TEST_F(UtfTest, ReplacesEachIllFormedUtf8SequenceAndWarns) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "Utf: replaced");
     struct Case {
         const char* what;
         std::string utf8;
@@ -100,6 +102,7 @@ TEST_F(UtfTest, ReplacesEachIllFormedUtf8SequenceAndWarns) {
 }
 
 TEST_F(UtfTest, StopsAtTheEndOfTheViewNotOfTheBuffer) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "Utf: replaced");
     // The bytes after the view would complete the sequences; they must not be read.
     const std::string euro = "\xE2\x82\xAC";
     EXPECT_EQ(CodeUnits(Utf::ToUtf16(std::string_view(euro.data(), 2))), "FFFD");
@@ -109,6 +112,7 @@ TEST_F(UtfTest, StopsAtTheEndOfTheViewNotOfTheBuffer) {
 }
 
 TEST_F(UtfTest, ReplacesUnpairedSurrogatesAndWarns) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "Utf: replaced");
     struct Case {
         const char* what;
         std::u16string utf16;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -15,19 +16,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Utf.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessHooks.h"
 #include "engine/headless/HeadlessOptions.h"
 #include "engine/net/FakeHttpBackend.h"
 #include "engine/net/Http.h"
-#include "engine/platform/KeyboardBindings.h"
-#include "engine/platform/KeyboardInput.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/support/ExpectLog.h"
 
 namespace engine {
 namespace {
@@ -64,7 +65,6 @@ protected:
         Http::SetBackend(nullptr);
         HeadlessDriver::UseRealDeviceClock();
         HeadlessHooks::pressKey = nullptr;
-        KeyboardBindings::Clear();
         Engine::Reset();
     }
 
@@ -189,14 +189,14 @@ TEST_F(HeadlessDriverTest, DragDeliversPressAndCurrentPositions) {
     area->transform().SetPivot({0, 0});
     area->AddComponent<Image>();
     Swipe* swipe = area->AddComponent<Swipe>();
-    // The default screen is 1080 x 2400: the canvas is letterboxed 240 px up from the bottom.
-    // A drag that starts off the canvas reaches nobody; one that leaves it still ends.
+    // The default screen is 1080 x 2400: the canvas grows to fill it, a canvas pixel a screen
+    // pixel. A drag that starts off the area reaches nobody; one that leaves it still ends.
     ASSERT_EQ(Run("drag 800 1000 300 1000\ndrag 5000 -10 100 100\ndrag 500 1000 -400 3000\n"), 0)
         << err.str();
     ASSERT_EQ(swipe->ends.size(), 2u);
     EXPECT_FLOAT_EQ(swipe->ends[0].pressPosition.x, 800);
     EXPECT_FLOAT_EQ(swipe->ends[0].position.x, 300);
-    EXPECT_FLOAT_EQ(swipe->ends[0].position.y, 1240);
+    EXPECT_FLOAT_EQ(swipe->ends[0].position.y, 1000);
     EXPECT_FLOAT_EQ(swipe->ends[1].position.x, -400);
 }
 
@@ -240,6 +240,23 @@ TEST_F(HeadlessDriverTest, NetWaitRunsFramesUntilNoRequestIsInFlight) {
     EXPECT_EQ(body, "reply");
     // Nothing in flight: nothing to wait for.
     ASSERT_EQ(Run("net-wait 0"), 0) << err.str();
+}
+
+// One frame in six (at 60 frames a second) has no fixed tick: whichever frame takes the reply in,
+// net-wait returns only after a fixed tick has followed it, so a per-tick check has seen it.
+TEST_F(HeadlessDriverTest, NetWaitRunsOnToAFixedTickAfterTheReply) {
+    auto backend = std::make_shared<FakeHttpBackend>();
+    backend->ScriptBody("http://127.0.0.1:1/a", "reply");
+    Http::SetBackend(backend);
+    for (int phase = 0; phase < 7; ++phase) {
+        double fixedTimeAtReply = -1;
+        Http::Get("http://127.0.0.1:1/a").Then([&](const HttpResponse&) {
+            fixedTimeAtReply = Time::fixedTime;
+        });
+        ASSERT_EQ(Run("net-wait"), 0) << err.str();
+        ASSERT_GE(fixedTimeAtReply, 0) << phase;
+        EXPECT_GT(Time::fixedTime, fixedTimeAtReply) << phase;
+    }
 }
 
 TEST_F(HeadlessDriverTest, NetWaitFailsWhenAReplyDoesNotComeInTime) {
@@ -328,38 +345,23 @@ TEST_F(HeadlessDriverTest, TapPrefersTheTwinThatATouchWouldReach) {
     EXPECT_EQ(pressed[1], 1);
 }
 
-TEST_F(HeadlessDriverTest, KeyPlaysAPhysicalKeyByItsNameThroughTheKeyboardBindings) {
-    HeadlessHooks::pressKey = &KeyboardInput::PressNamedKey;
-    std::u16string typed;
-    int submits = 0;
-    int erases = 0;
-    KeyboardBindings::pressLetter = [&](char16_t letter) {
-        typed += letter;
-        return true;
+// The driver hands the key's name to the platform's hook (the SDL keyboard in the game) and
+// fails only for a name the hook does not know; a key nothing takes is no failure.
+TEST_F(HeadlessDriverTest, KeyHandsTheNameToThePlatformAndFailsOnlyForAnUnknownKey) {
+    EXPECT_EQ(Run("key Return\n"), 1);
+    EXPECT_NE(err.str().find("physical keys are not available"), std::string::npos) << err.str();
+
+    std::vector<std::string> pressed;
+    HeadlessHooks::pressKey = [&](const std::string& name) -> std::optional<bool> {
+        pressed.push_back(name);
+        if (name == "Enterr") {
+            return std::nullopt;
+        }
+        return name != "F13";
     };
-    KeyboardBindings::submit = [&] { return ++submits, true; };
-    KeyboardBindings::erase = [&] { return ++erases, true; };
-    struct Case {
-        const char* key;
-        std::u16string typed;
-        int submits;
-        int erases;
-    };
-    // Letters by their place on a Latin keyboard, as the window maps them.
-    const Case cases[] = {
-        {"q", u"ض", 0, 0},     {"Q", u"ض", 0, 0},           {"[", u"ج", 0, 0},
-        {";", u"ک", 0, 0},     {"Shift+h", u"آ", 0, 0},     {"shift+c", u"ژ", 0, 0},
-        {"Return", u"", 1, 0}, {"Keypad Enter", u"", 1, 0}, {"BackSpace", u"", 0, 1},
-        {"1", u"", 0, 0},      {"Space", u"", 0, 0},
-    };
-    for (const Case& c : cases) {
-        typed.clear();
-        submits = erases = 0;
-        EXPECT_EQ(Run(std::string("key ") + c.key + "\n"), 0) << c.key << ": " << err.str();
-        EXPECT_EQ(Utf::ToUtf8(typed), Utf::ToUtf8(c.typed)) << c.key;
-        EXPECT_EQ(submits, c.submits) << c.key;
-        EXPECT_EQ(erases, c.erases) << c.key;
-    }
+    err.str("");
+    EXPECT_EQ(Run("key q\nkey Shift+h\nkey F13\nkey Keypad Enter\n"), 0) << err.str();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"q", "Shift+h", "F13", "Keypad Enter"}));
     EXPECT_EQ(Run("key Enterr\n"), 1);
     EXPECT_NE(err.str().find("key: no key named Enterr"), std::string::npos) << err.str();
 }
@@ -410,6 +412,7 @@ TEST_F(HeadlessDriverTest, AByteOrderMarkOpensTheScriptUnseen) {
 }
 
 TEST_F(HeadlessDriverTest, PrefsAndLogPrintTextThatIsNotUtf8WithReplacementCharacters) {
+    testing_support::ExpectLog expected(LogLevel::Warning, "cannot open \xC3(.png");
     PlayerPrefs::SetString("name",
                            "a\xFF"
                            "b");
@@ -498,7 +501,7 @@ TEST(HeadlessOptions, ParsesEveryOptionAndRejectsBadValues) {
     EXPECT_EQ(options->scriptPath, "s.txt");
     EXPECT_EQ(options->scene, 2);
     EXPECT_FALSE(HeadlessOptions::Parse({}, error)->scene);  // the first registered scene
-    EXPECT_EQ(options->deviceTime, 1715385601);  // 2024-05-11 00:00:01 on its own clock
+    EXPECT_EQ(options->deviceTime, 1715385601);              // 2024-05-11 00:00:01 on its own clock
     EXPECT_FALSE(HeadlessOptions::Parse({}, error)->deviceTime);
 
     for (const std::vector<std::string>& bad :

@@ -30,6 +30,7 @@
 #include "engine/net/CurlHttpBackend.h"
 #include "engine/net/FakeHttpBackend.h"
 #include "engine/net/Http.h"
+#include "tests/support/ExpectLog.h"
 
 namespace engine {
 
@@ -751,6 +752,10 @@ TEST_F(CurlHttp, OversizedBodyIsConnectionError) {
 }
 
 TEST_F(CurlHttp, PlainHttpToAnotherMachineIsRefusedWithALogLine) {
+    testing_support::ExpectLog expected(
+        LogLevel::Warning,
+        "HTTP: refused \"http://words.example.invalid/games/x\": plain http is allowed only to "
+        "this machine");
     Log::TakeCaptured();
     const HttpResponse response = Fetch("http://words.example.invalid/games/x");
     EXPECT_EQ(response.outcome, HttpOutcome::ConnectionError);
@@ -783,6 +788,8 @@ TEST_F(CurlHttp, EveryRedirectIsCheckedAgainstThePolicy) {
     if (!MappedLoopbackWorks(server.Port())) {
         GTEST_SKIP() << "no IPv4-mapped IPv6 here";
     }
+    testing_support::ExpectLog expected(LogLevel::Warning,
+                                        "HTTP: refused \"http://[::ffff:127.0.0.1]:");
     Log::TakeCaptured();
     const HttpResponse response = Fetch(server.Url("/mapped"));
     EXPECT_EQ(response.outcome, HttpOutcome::ConnectionError);
@@ -792,6 +799,8 @@ TEST_F(CurlHttp, EveryRedirectIsCheckedAgainstThePolicy) {
 }
 
 TEST_F(CurlHttp, ARedirectFromHttpsToHttpIsRefused) {
+    testing_support::ExpectLog expected(LogLevel::Warning,
+                                        "HTTP: refused a redirect from https to plain http");
     TrustableTlsServer secure(server.Url("/ok"));
     ASSERT_TRUE(secure.Bound());
     CurlHttpBackend::Options options;
@@ -811,6 +820,8 @@ TEST_F(CurlHttp, ARedirectFromHttpsToHttpIsRefused) {
 }
 
 TEST_F(CurlHttp, RejectsSchemesOtherThanHttp) {
+    testing_support::ExpectLog expected(
+        LogLevel::Warning, "HTTP: refused \"file:///etc/hostname\": not an http or https URL");
     const HttpResponse response = Fetch("file:///etc/hostname");
     EXPECT_EQ(response.outcome, HttpOutcome::ConnectionError);
     EXPECT_TRUE(response.body.empty());

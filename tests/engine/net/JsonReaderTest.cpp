@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/JsonReader.h"
+#include "tests/support/ExpectLog.h"
 
 namespace engine {
 namespace {
@@ -97,6 +98,7 @@ TEST_F(JsonReaderTest, MissingAndNullMembersKeepDefaults) {
 }
 
 TEST_F(JsonReaderTest, WrongTypeKeepsDefaultAndNamesTheMember) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "JsonReader: member");
     struct Case {
         const char* text;
         const char* member;
@@ -135,6 +137,7 @@ TEST_F(JsonReaderTest, WrongTypeKeepsDefaultAndNamesTheMember) {
 }
 
 TEST_F(JsonReaderTest, BadMemberDoesNotStopTheOthers) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "JsonReader: member");
     Reply reply;
     ASSERT_TRUE(JsonReader::Read(R"({"status": "x", "message": "kept", "success": true})", reply));
     EXPECT_EQ(reply.status, -1);
@@ -144,6 +147,7 @@ TEST_F(JsonReaderTest, BadMemberDoesNotStopTheOthers) {
 }
 
 TEST_F(JsonReaderTest, MalformedOrNonObjectTextFailsWithAReason) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "JsonReader:");
     const char* cases[] = {
         "",
         "not json",
@@ -182,6 +186,8 @@ TEST_F(JsonReaderTest, PersianTextSurvivesEscapedOrRaw) {
 }
 
 TEST_F(JsonReaderTest, ReadsAlreadyParsedValues) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning,
+                                        "JsonReader: expected a JSON object, got array");
     Word word;
     EXPECT_TRUE(JsonReader::ReadValue(nlohmann::json{{"length", 5}}, word));
     EXPECT_EQ(word.length, 5);

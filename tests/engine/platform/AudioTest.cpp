@@ -16,6 +16,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
+#include "tests/support/ExpectLog.h"
 
 namespace engine {
 namespace {
@@ -141,6 +142,7 @@ TEST_F(PlatformAudio, StopEndsOnlyItsOwnVoiceAndReplayRestartsIt) {
 }
 
 TEST_F(PlatformAudio, AMissingClipIsLoggedOnceAndSkipped) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "Audio: cannot load");
     SdlMixerAudioBackend backend;
     const AudioClip missing("sounds/none.wav");
     backend.Play(1, missing, 1, false);
@@ -155,6 +157,8 @@ TEST_F(PlatformAudio, AMissingClipIsLoggedOnceAndSkipped) {
 }
 
 TEST_F(PlatformAudio, WithoutASoundDeviceTheGameGoesOnSilently) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning,
+                                        "Audio: no sound device, playing silently");
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     SdlMixerAudioBackend backend;
     EXPECT_FALSE(backend.IsOpen());

@@ -17,6 +17,7 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "tests/support/ExpectLog.h"
 
 namespace engine {
 namespace {
@@ -34,6 +35,7 @@ std::vector<std::string> Warnings() {
 }
 
 TEST(InputScript, ABadLineIsLoggedWithItsNumberAndSkipped) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "InputScript: s.txt line");
     const char* badLines[] = {
         "bogus",        "wait",          "wait -1",        "wait x",   "wait 1 2",  "wait inf",
         "down 1",       "move 1 y",      "up 1 2 3",       "tap",      "await a b", "drag a 1 2",
@@ -50,6 +52,7 @@ TEST(InputScript, ABadLineIsLoggedWithItsNumberAndSkipped) {
 }
 
 TEST(InputScript, GoodLinesAroundABadOneStillPlay) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "InputScript: s line");
     Log::TakeCaptured();
     const InputScript script = InputScript::Parse(
         "# a comment\n  wait 0.5  # trailing\r\nwait x\n\nmark a\ndrag b -5 0 .25\nquit\n", "s");
@@ -129,6 +132,7 @@ TEST_F(ScriptPlay, AWaitHoldsTheStepsAfterItFromWhenItIsReached) {
 }
 
 TEST_F(ScriptPlay, AnAwaitHoldsUntilAPressAtTheCentreWouldReachTheObject) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "InputScript: s line");
     InputScript script = InputScript::Parse("await covered\nawait hidden\nmark a\n", "s");
     EXPECT_TRUE(Advance(script, 0).empty());
     cover_->SetActive(false);
@@ -144,6 +148,7 @@ TEST_F(ScriptPlay, AnAwaitHoldsUntilAPressAtTheCentreWouldReachTheObject) {
 }
 
 TEST_F(ScriptPlay, PressingAMissingOrHiddenObjectIsSkippedWithAWarning) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "InputScript: s line");
     InputScript script = InputScript::Parse("tap nothing\ndrag hidden 1 1 1\ntap target\n", "s");
     auto actions = Advance(script, 0);
     ASSERT_EQ(actions.size(), 1u);
@@ -154,6 +159,9 @@ TEST_F(ScriptPlay, PressingAMissingOrHiddenObjectIsSkippedWithAWarning) {
 // The whole seam in a real window on SDL's display-less driver: the script's tap goes through
 // SDL's queue and the window's mouse handling to the button, and the report shows the frames.
 TEST(ScriptedWindow, AScriptedTapClicksTheButtonAndTheReportShowsFramesAndMarks) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning,
+                                        "SdlPlatform: no accelerated renderer",
+                                        testing_support::Times::AnyNumber);
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                       ("input_script_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

@@ -11,10 +11,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/World.h"
+#include "engine/platform/KeyLayout.h"
 #include "engine/platform/KeyboardBindings.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "tests/support/ExpectLog.h"
 
 namespace engine {
 namespace {
@@ -32,6 +34,11 @@ protected:
 // A real window on SDL's display-less video driver: events go in through SDL's queue.
 class PlatformWindow : public ::testing::Test {
 protected:
+    // Whether a machine has an accelerated renderer is not this test's business.
+    testing_support::ExpectLog software_{engine::LogLevel::Warning,
+                                         "SdlPlatform: no accelerated renderer",
+                                         testing_support::Times::AnyNumber};
+
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         Engine::Reset();
@@ -98,6 +105,8 @@ TEST(Clipboard, WithoutAWindowTheTextIsKeptInMemoryAndARefusalKeepsNothing) {
     EXPECT_EQ(Clipboard::Text(), "first");
     Clipboard::SetBackend(std::make_unique<Refusing>());
     Log::TakeCaptured();
+    testing_support::ExpectLog refused(LogLevel::Warning,
+                                       "Clipboard: the platform refused 6 bytes of text");
     EXPECT_FALSE(Clipboard::SetText("second"));
     bool warned = false;
     for (const auto& line : Log::TakeCaptured()) {
@@ -155,6 +164,7 @@ TEST_F(PlatformWindow, MinimisingPausesAndQuittingEndsTheLoop) {
 
 TEST_F(PlatformWindow, KeysGoToTheKeyboardBindings) {
     std::u16string typed;
+    KeyLayout::fromLatin = [](char key, bool) { return key == 'l' ? u'م' : u'\0'; };
     KeyboardBindings::pressLetter = [&](char16_t letter) {
         typed += letter;
         return true;
@@ -176,6 +186,7 @@ TEST_F(PlatformWindow, KeysGoToTheKeyboardBindings) {
     key.key.keysym.sym = SDLK_BACKSPACE;
     Push(key);
     platform_.Step();
+    KeyLayout::fromLatin = nullptr;
     EXPECT_EQ(typed, u"م-");
 }
 

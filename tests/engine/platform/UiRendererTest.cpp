@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -11,8 +14,11 @@
 #include "engine/platform/UiRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Sprite.h"
 #include "tests/engine/platform/ScreenFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace engine::testing {
 namespace {
@@ -143,6 +149,46 @@ TEST_F(PlatformUiRenderer, ButtonsThatCannotBePressedLookDimmed) {
     (void)label;
 }
 
+TEST_F(PlatformUiRenderer, AButtonHeldDownIsDrawnSmallerAndDarkerWithWhatIsOnIt) {
+    const Color tint = UiRenderer::kPressedTint;
+    const Rgba pressed{static_cast<int>(std::lround(255 * tint.r)), 0, 0, 255};
+    GameObject* button = Box({0, 0}, {400, 400}, kRedColor);
+    button->AddComponent<Button>();
+    Box({0, 0}, {100, 100}, kGreenColor, button);  // its label, say
+    GameObject* other = Box({0, -600}, {200, 200}, kBlueColor);
+    other->AddComponent<Button>();
+    const float edge = 200 * UiRenderer::kPressedScale;
+
+    // Down on the button: a press that could still click.
+    EventSystem::PointerDown({540, 960});
+    auto down = Shoot();
+    EXPECT_TRUE(Near(down->At(X(0), Y(150)), pressed)) << down->At(X(0), Y(150));
+    EXPECT_TRUE(
+        Near(down->At(X(0), Y(0)), {0, static_cast<int>(std::lround(255 * tint.g)), 0, 255}))
+        << "its label is pressed with it";
+    EXPECT_TRUE(Near(down->At(X(edge + 4), Y(0)), kWhite)) << "shrunk about its centre";
+    EXPECT_TRUE(Near(down->At(X(-edge - 4), Y(0)), kWhite));
+    EXPECT_TRUE(Near(down->At(X(0), Y(-600)), kBlue)) << "other buttons are untouched";
+
+    // Moved off it, the press would not click: drawn as it rests; back over it, pressed again.
+    EventSystem::PointerMove({540, 960 + 300});
+    EXPECT_TRUE(Near(Shoot()->At(X(0), Y(150)), kRed));
+    EventSystem::PointerUp({540, 960 + 300});
+    EXPECT_TRUE(Near(Shoot()->At(X(edge + 4), Y(0)), kRed)) << "released: its full size";
+}
+
+TEST_F(PlatformUiRenderer, AHeldLookIsDrawnUntilItsHoldEnds) {
+    GameObject* tile = Box({0, 0}, {200, 200}, kRedColor);
+    auto* image = tile->GetComponent<Image>();
+    image->HoldLook(0.5f);
+    image->SetColor(kGreenColor);
+    EXPECT_TRUE(Near(Shoot()->At(X(0), Y(0)), kRed));
+    for (int i = 0; i < 36; ++i) {
+        Engine::Tick(1.0 / 60);
+    }
+    EXPECT_TRUE(Near(Shoot()->At(X(0), Y(0)), kGreen));
+}
+
 TEST_F(PlatformUiRenderer, FilledImagesShowOnlyTheirAmount) {
     auto filled = [&](Vec2 centre, Image::FillMethod method, float amount) {
         Image* image = Box(centre, {400, 400}, kBlueColor)->GetComponent<Image>();
@@ -197,21 +243,108 @@ TEST_F(PlatformUiRenderer, RoundsCornersAndFollowsRotationAndScale) {
     EXPECT_TRUE(Near(picture->At(X(0), Y(-400 + 60)), kWhite)) << "but no taller";
 }
 
-TEST_F(PlatformUiRenderer, LetterboxesTheCanvasIntoTheScreen) {
-    // A wider-than-tall strip of canvas in a tall phone screen: bars above and below.
-    Application::SetScreen(540, 1200, 300);  // canvas scale 0.5: 540 x 960, 120-pixel bars
-    Box({0, 0}, {1080, 1920}, kGreenColor);
-    Box({-440, 860}, {200, 200}, kRedColor);  // the canvas's top-left corner
+TEST_F(PlatformUiRenderer, TheCanvasFillsScreensOfAnyShapeEdgeToEdge) {
+    // What stretches over the canvas reaches every edge; what keeps to a corner is in it.
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{540, 1200}, Case{540, 960}, Case{1200, 540}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Engine::Reset();
+        Application::SetScreen(c.width, c.height, 300);
+        GameObject* ground = World::Current().CreateObject("ground");
+        ground->transform().Stretch();
+        ground->AddComponent<Image>()->SetColor(kGreenColor);
+        GameObject* corner = World::Current().CreateObject("corner");
+        corner->transform().Place({0, 1}, {0, 0}, {100, 100});  // the top-left corner
+        corner->transform().SetPivot({0, 1});
+        corner->AddComponent<Image>()->SetColor(kRedColor);
+        auto picture = Shoot();
+        ASSERT_EQ(picture->width(), c.width);
+        ASSERT_EQ(picture->height(), c.height);
+        const int w = c.width - 1, h = c.height - 1;
+        for (const auto& [x, y] : {std::pair{w, 0}, std::pair{w, h}, std::pair{0, 0},
+                                   std::pair{w / 2, 0}, std::pair{w / 2, h}}) {
+            EXPECT_TRUE(Near(picture->At(x, y), kGreen)) << x << "," << y << picture->At(x, y);
+        }
+        EXPECT_TRUE(Near(picture->At(2, h - 2), kRed)) << "the corner is the screen's";
+    }
+}
+
+TEST_F(PlatformUiRenderer, CroppedPicturesKeepTheirOwnSizeCutToTheirRectangle) {
+    // A 400 x 400 picture: a green frame 100 wide round a blue middle.
+    std::filesystem::create_directories(dir_ / "pictures");
+    std::ofstream(dir_ / "pictures" / "framed.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='400'>"
+           "<rect width='400' height='400' fill='#00ff00'/>"
+           "<rect x='100' y='100' width='200' height='200' fill='#0000ff'/></svg>";
+    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    struct Probe {
+        Vec2 at;  // from the rectangle's centre
+        bool blue;
+    };
+    struct Case {
+        const char* what;
+        Vec2 centre;
+        Vec2 size;
+        Vec2 alignment;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"the middle of it, unscaled",
+         {-270, 500},
+         {200, 200},
+         {0.5f, 0.5f},
+         {{{0, 0}, true}, {{-90, -90}, true}, {{90, 90}, true}, {{-90, 90}, true}}},
+        {"its top-right corner",
+         {270, 500},
+         {200, 200},
+         {1, 1},
+         {{{-50, -50}, true}, {{50, 50}, false}, {{-50, 50}, false}, {{50, -50}, false}}},
+        {"wider than it: scaled up just to cover, not stretched",
+         {0, -400},
+         {800, 400},
+         {0.5f, 0.5f},
+         {{{-300, 0}, false},
+          {{-210, 0}, false},
+          {{-190, 0}, true},
+          {{190, 0}, true},
+          {{300, 0}, false},
+          {{0, 190}, true}}},
+    };
+    for (const Case& c : cases) {
+        Image* image = Box(c.centre, c.size, Color::White())->GetComponent<Image>();
+        image->SetSprite(Sprite::Get("pictures/framed.svg"));
+        image->SetType(Image::Type::Cropped);
+        image->SetCropAlignment(c.alignment);
+    }
     auto picture = Shoot();
-    ASSERT_EQ(picture->height(), 1200);
-    const Rgba bar = picture->At(270, 1200 - 60);
-    EXPECT_FALSE(Near(bar, kGreen)) << "nothing is drawn outside the canvas: " << bar;
-    EXPECT_TRUE(Near(bar, picture->At(270, 60)));
-    EXPECT_TRUE(Near(picture->At(270, 600), kGreen));
-    EXPECT_TRUE(Near(picture->At(50, 1200 - 120 - 50), kRed));
+    ::unsetenv("TIRVANDEL_ASSETS");
+    for (const Case& c : cases) {
+        for (const Probe& probe : c.probes) {
+            const Rgba got = picture->At(X(c.centre.x + probe.at.x), Y(c.centre.y + probe.at.y));
+            EXPECT_TRUE(Near(got, probe.blue ? kBlue : kGreen))
+                << c.what << ", at " << probe.at.x << "," << probe.at.y << ": " << got;
+        }
+    }
+}
+
+TEST_F(PlatformUiRenderer, AMaskCutsWhatLiesBelowItForTheEyeAndForTouches) {
+    GameObject* window = World::Current().CreateObject("window");
+    window->transform().Place({0.5f, 0.5f}, {0, 0}, {300, 300});
+    window->AddComponent<RectMask>();
+    GameObject* strip = Box({300, 0}, {900, 100}, kRedColor, window);
+    auto picture = Shoot();
+    EXPECT_TRUE(Near(picture->At(X(100), Y(0)), kRed)) << "inside the window";
+    EXPECT_TRUE(Near(picture->At(X(400), Y(0)), kWhite)) << "beyond it";
+    const Vec2 middle{540, 960};
+    EXPECT_EQ(EventSystem::HitTest(World::Current(), middle + Vec2{100, 0}), strip);
+    EXPECT_EQ(EventSystem::HitTest(World::Current(), middle + Vec2{400, 0}), nullptr);
 }
 
 TEST_F(PlatformUiRenderer, TintsSpritePicturesAndShowsAMissingOneAsItsShape) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning,
+                                        "UiRenderer: cannot load the picture");
     std::filesystem::create_directories(dir_ / "pictures");
     std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
                                               dir_ / "fonts");
@@ -263,6 +396,16 @@ TEST_F(PlatformUiRenderer, AnSvgWithoutASizeIsRefusedAndShownAsItsShape) {
          "<rect width='5' height='10' fill='#ffffff'/></svg>",
          true},
     };
+    // The warning each refused picture gives.
+    std::vector<std::unique_ptr<testing_support::ExpectLog>> refusals;
+    for (const Case& c : cases) {
+        if (!c.drawn) {
+            refusals.push_back(std::make_unique<testing_support::ExpectLog>(
+                engine::LogLevel::Warning,
+                std::string("pictures/") + c.name +
+                    ": no <svg> element with a positive width and height or viewBox"));
+        }
+    }
     ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
     float x = -440;
     for (const Case& c : cases) {
@@ -491,6 +634,7 @@ TEST_F(PlatformUiRendererLabels, DrawNothingForZwnjAndDirectionalMarks) {
 }
 
 TEST_F(PlatformUiRenderer, ScreenshotToAnUnwritablePlaceFailsWithALogLine) {
+    testing_support::ExpectLog expected(engine::LogLevel::Error, "Screenshot: cannot write");
     Box({0, 0}, {100, 100}, kRedColor);
     EXPECT_FALSE(Screenshot::Capture((dir_ / "no-such-folder" / "shot.png").string()));
     bool logged = false;

@@ -1,4 +1,5 @@
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/support/ExpectLog.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -535,6 +536,7 @@ TEST_F(SqlitePrefsFile, CreatesMissingParentFolders) {
 }
 
 TEST_F(SqlitePrefsFile, KeepsValuesInMemoryWhenTheFileCannotBeCreated) {
+    testing_support::ExpectLog expected(engine::LogLevel::Error, "prefs: cannot use");
     // A plain file where a folder should be.
     WriteFile(dir.Path() / "blocker", "x");
     const fs::path file = dir.Path() / "blocker" / "sub" / "prefs.sqlite3";
@@ -550,6 +552,7 @@ TEST_F(SqlitePrefsFile, KeepsValuesInMemoryWhenTheFileCannotBeCreated) {
 }
 
 TEST_F(SqlitePrefsFile, AnUnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
+    testing_support::ExpectLog expected(engine::LogLevel::Error, "prefs:");
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> write;
@@ -648,6 +651,7 @@ TEST_F(SqlitePrefsFile, AnUnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
 }
 
 TEST_F(SqlitePrefsFile, TheWriteAheadLogOfAMovedFileGoesWithIt) {
+    testing_support::ExpectLog expected(engine::LogLevel::Error, "prefs:");
     // A store whose last change is still only in its log, as a killed game leaves it; the log
     // does not hold the first page, so the main file alone decides that the store is damaged.
     const std::string walFile = File().string() + "-wal";
@@ -708,6 +712,8 @@ private:
 };
 
 TEST_F(SqlitePrefsFile, AFailedSchemaCreationLogsItsRealCause) {
+    testing_support::ExpectLog expected(engine::LogLevel::Error,
+                                        "(creating the schema: database is locked)");
     // An empty database whose write lock another program holds: the schema cannot be created.
     {
         ForeignWriteLock lock(File());
@@ -723,6 +729,8 @@ TEST_F(SqlitePrefsFile, AFailedSchemaCreationLogsItsRealCause) {
 }
 
 TEST_F(SqlitePrefsFile, AStoreLockedByAnotherProgramKeepsValuesInMemoryAfterTheFirstWrite) {
+    testing_support::ExpectLog expected(engine::LogLevel::Error,
+                                        "is locked by another program (database is locked)");
     SqlitePrefsBackend store(File());
     store.Set("coins", std::int32_t{100});
     {

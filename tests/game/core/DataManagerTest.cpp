@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -10,6 +12,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/DataManager.h"
 #include "tests/game/core/PuzzleFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game {
 namespace {
@@ -109,6 +112,12 @@ TEST_F(DataManagerTest, ASavedLevelOutsideTheTableIsClampedWithAWarning) {
                           {std::numeric_limits<std::int32_t>::max(), 143}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
+        std::optional<testing_support::ExpectLog> expected;
+        if (c.stored != c.loaded) {
+            expected.emplace(engine::LogLevel::Warning,
+                             "DataManager: the saved level " + std::to_string(c.stored) +
+                                 " is outside 0 to 143; using " + std::to_string(c.loaded));
+        }
         Clean();
         PlayerPrefs::SetInt("level", c.stored);
         DataManager& data = Make();

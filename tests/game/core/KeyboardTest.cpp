@@ -15,6 +15,7 @@
 #include "game/flow/GameManagerDaily.h"
 #include "game/flow/GameManagerLevels.h"
 #include "tests/game/core/PuzzleFixture.h"
+#include "tests/support/EventTestAccess.h"
 
 namespace game {
 namespace {
@@ -73,13 +74,14 @@ protected:
             SCOPED_TRACE(GameStateName(c.state));
             colorizer->Initialize();
             colorizer->Colorize(u"ABCDE", u"AQXYZ");
-            GameManager::onGameStateChanged.Raise(static_cast<State>(c.state));
+            engine::EventTestAccess::Raise(GameManager::onGameStateChanged,
+                                           static_cast<State>(c.state));
             EXPECT_EQ(Marks() != ".........", c.coloured);
             EXPECT_EQ(colorizer->shouldReset, c.shouldReset);
             // The next Game clears a marked keyboard and keeps an unmarked one.
             const bool wasMarked = colorizer->shouldReset;
             const std::string before = Marks();
-            GameManager::onGameStateChanged.Raise(State::Game);
+            engine::EventTestAccess::Raise(GameManager::onGameStateChanged, State::Game);
             EXPECT_EQ(Marks(), wasMarked ? "........." : before);
             EXPECT_FALSE(colorizer->shouldReset);
         }
@@ -120,7 +122,7 @@ TEST_F(KeyboardTest, ASecondColourerKeepsBothKeyboards) {
     for (const auto& key : second->keys) {
         EXPECT_EQ(key->validity, Validity::Invalid);
     }
-    GameManager::onGameStateChanged.Raise(GameState::Gameover);
+    engine::EventTestAccess::Raise(GameManager::onGameStateChanged, GameState::Gameover);
     EXPECT_TRUE(colorizer->shouldReset);
     EXPECT_TRUE(second->shouldReset);
 }
@@ -235,8 +237,9 @@ TEST_F(KeyboardDailyTest, WinTurnsTheKeyboardWhiteAtOnceAndListensOnlyToItsMode)
     Frame();
     CheckStates<GameManagerDaily>({{2, false, false}, {3, true, true}});
     colorizer->Colorize(u"ABCDE", u"AQXYZ");
-    GameManagerLevels::onGameStateChanged.Raise(GameStateLevels::LevelComplete);
-    GameManager::onGameStateChanged.Raise(GameState::LevelComplete);
+    engine::EventTestAccess::Raise(GameManagerLevels::onGameStateChanged,
+                                   GameStateLevels::LevelComplete);
+    engine::EventTestAccess::Raise(GameManager::onGameStateChanged, GameState::LevelComplete);
     EXPECT_NE(Marks(), ".........");
     EXPECT_FALSE(colorizer->shouldReset);
 }

@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/core/Data.h"
 #include "game/core/WordContainer.h"
 #include "game/economy/HintManager.h"
-#include "game/economy/HintManagerDaily.h"
-#include "game/economy/HintManagerLevels.h"
 #include "scenes/RecordTutorial.h"
 #include "tests/game/core/PuzzleFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game {
 namespace {
@@ -32,6 +30,11 @@ Color Expected(char verdict) {
 
 class ScoringTest : public testing::PuzzleTest {
 protected:
+    // The hint controller here only collects places: it has no keyboard.
+    testing_support::ExpectLog noKeyboard_{engine::LogLevel::Warning,
+                                           "record hints: no keyboard set",
+                                           testing_support::Times::AnyNumber};
+
     void SetUp() override {
         PuzzleTest::SetUp();
         testing::SceneBuild build;
@@ -58,7 +61,7 @@ protected:
     void Score(std::u16string_view secret, std::u16string_view guess) {
         row->Initialize();
         Type(*row, guess);
-        row->Colorize(secret);
+        row->Colorize(secret, &record->letterHintGivenIndices);
     }
 
     WordContainer* row = nullptr;
@@ -113,65 +116,20 @@ TEST_F(ScoringTest, TheRecordTutorialsPicturedRowsAreScoredAsTheGameScoresThem) 
 
 TEST_F(ScoringTest, ScoringTheSameRowAgainAppendsItsPlacesAgain) {
     Score(u"ABCDE", u"AXCYZ");
-    row->Colorize(u"ABCDE");
+    row->Colorize(u"ABCDE", &record->letterHintGivenIndices);
     EXPECT_EQ(record->letterHintGivenIndices, (std::vector<int>{0, 2, 0, 2}));
 }
 
-TEST_F(ScoringTest, TheModeFlagsChooseWhichHintControllerLearnsThePlaces) {
-    HintManagerLevels* levels = nullptr;
-    HintManagerDaily* daily = nullptr;
-    {
-        testing::SceneBuild build;
-        levels = engine::World::Current().CreateObject("levels")->AddComponent<HintManagerLevels>();
-        daily = engine::World::Current().CreateObject("daily")->AddComponent<HintManagerDaily>();
-    }
-    struct Route {
-        bool isInLevels;
-        bool isInDaily;
-        std::vector<std::int32_t>* expectedList;
-    };
-    const Route routes[] = {
-        {false, false, &record->letterHintGivenIndices},
-        {true, false, &levels->letterHintGivenIndices},
-        {false, true, &daily->letterHintGivenIndices},
-        {true, true, &daily->letterHintGivenIndices},
-    };
-    std::vector<std::int32_t>* lists[] = {&record->letterHintGivenIndices,
-                                          &levels->letterHintGivenIndices,
-                                          &daily->letterHintGivenIndices};
-    for (const Route& route : routes) {
-        SCOPED_TRACE(::testing::Message()
-                     << "isInLevels " << route.isInLevels << ", isInDaily " << route.isInDaily);
-        for (auto* list : lists) {
-            list->clear();
-        }
-        Data::isInLevels = route.isInLevels;
-        Data::isInDaily = route.isInDaily;
-        Score(u"ABCDE", u"XBXXX");
-        for (auto* list : lists) {
-            EXPECT_EQ(*list, list == route.expectedList ? std::vector<std::int32_t>{1}
-                                                        : std::vector<std::int32_t>{});
-        }
-    }
-}
-
-TEST_F(ScoringTest, PlacesGoToTheLiveControllerWhenTheFlagsNameAnAbsentOne) {
-    // A levels scene loaded straight away: the menu never set the flag, only a levels
-    // controller lives.
-    engine::World::Current().Destroy(&record->gameObject());
-    HintManagerLevels* levels = nullptr;
-    {
-        testing::SceneBuild build;
-        levels = engine::World::Current().CreateObject("levels")->AddComponent<HintManagerLevels>();
-    }
-    Frame();
-    engine::Log::TakeCaptured();
-    Score(u"ABCDE", u"AXXXE");
-    EXPECT_EQ(levels->letterHintGivenIndices, (std::vector<int>{0, 4}));
-    EXPECT_TRUE(LoggedAt(engine::Log::TakeCaptured(), engine::LogLevel::Warning, "not live"));
+TEST_F(ScoringTest, WithoutAHintListThePlacesAreOnlyPainted) {
+    row->Initialize();
+    Type(*row, u"AXXXE");
+    row->Colorize(u"ABCDE", nullptr);
+    EXPECT_EQ(Verdicts(), "VIIIV");
+    EXPECT_TRUE(record->letterHintGivenIndices.empty());
 }
 
 TEST_F(ScoringTest, ShortSecretWordScoresWhatItHasAndLogsAnError) {
+    testing_support::ExpectLog expected(engine::LogLevel::Error, "WordContainer: secret word");
     Score(u"ABC", u"ABXCZ");
     EXPECT_EQ(Verdicts(), "VVIPI");
     EXPECT_EQ(record->letterHintGivenIndices, (std::vector<int>{0, 1}));

@@ -6,6 +6,7 @@
 #include "game/core/ValidityMark.h"
 #include "game/core/WordContainer.h"
 #include "tests/game/core/PuzzleFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game {
 namespace {
@@ -86,6 +87,7 @@ TEST_F(TileTest, HintLetterOverATypedLetterBecomesPartOfTheWord) {
 }
 
 TEST_F(TileTest, LettersBeyondTheRowAndHintsOutsideItAreRefusedWithAWarning) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "WordContainer");
     row->Initialize();
     Type(*row, u"ABCDE");
     engine::Log::TakeCaptured();

@@ -211,7 +211,9 @@ TEST_F(AdsTest, ListenersGoWithTheirControllerSoOneAdPaysOnce) {
         engine::Engine::Reset();
         BuildScene(40);
     }
-    EXPECT_EQ(house->ListenerCount(), 1u);
+    EXPECT_EQ(house->onRewardedClosed.ListenerCount(), 1u);
+    EXPECT_EQ(house->onRewardedLoaded.ListenerCount(), 1u);
+    EXPECT_EQ(house->onError.ListenerCount(), 1u);
     WaitSeconds(kLoad + 0.1);
     ads->ShowB4Ad();
     WaitSeconds(kWatch + 0.1);
@@ -226,7 +228,9 @@ TEST_F(AdsTest, ListenersGoWithTheirControllerSoOneAdPaysOnce) {
     ASSERT_TRUE(house->IsShowing());
     world().Destroy(&ads->gameObject());
     Frames(1);
-    EXPECT_EQ(house->ListenerCount(), 0u);
+    EXPECT_EQ(house->onRewardedClosed.ListenerCount(), 0u);
+    EXPECT_EQ(house->onRewardedLoaded.ListenerCount(), 0u);
+    EXPECT_EQ(house->onError.ListenerCount(), 0u);
     WaitSeconds(kWatch);
     house->Close();
     Frames(2);

@@ -27,6 +27,7 @@
 #include "game/flow/WordManagerDaily.h"
 #include "game/flow/WordManagerLevels.h"
 #include "tests/game/core/PuzzleFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game {
 namespace {
@@ -92,6 +93,10 @@ protected:
             scene.data = world.CreateObject("data")->AddComponent<DataManager>();
             scene.gameManager =
                 world.CreateObject("state")->template AddComponent<typename Traits::GameManager>();
+            if constexpr (std::is_same_v<Mode, DailyMode>) {
+                scene.gameManager->dailyCount =
+                    world.CreateObject("dailyCount")->AddComponent<engine::Text>();
+            }
             GameObject* board = world.CreateObject("board");
             for (int i = 0; i < 3; ++i) {
                 scene.rows.push_back(MakeRow("row" + std::to_string(i), board));
@@ -524,6 +529,9 @@ TEST_F(HintTest, NextLevelStartsKnowingOnlyItsOwnFreeLetters) {
 // --- missing parts of a scene ----------------------------------------------------------------
 
 TEST_F(HintTest, HintsWithoutTheirModeSiblingsLogAndChangeNothing) {
+    testing_support::ExpectLog expected1(
+        engine::LogLevel::Warning, "levels hints: no keyboard set; the keyboard hint has no keys");
+    testing_support::ExpectLog expected2(engine::LogLevel::Error, "levels hints: the");
     HintManagerLevels* hints = nullptr;
     {
         testing::SceneBuild build;

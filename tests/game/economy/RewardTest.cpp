@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "game/economy/RewardManagerAd.h"
 #include "game/economy/TextUpdater.h"
 #include "tests/game/extras/ExtrasFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game {
 namespace {
@@ -147,6 +149,13 @@ class CoinPile : public ExtrasTest, public ::testing::WithParamInterface<PileCas
 // and one larger than its capacity flies only as many as it can hold and says so.
 TEST_P(CoinPile, FliesTheCoinsItHoldsToTheCounter) {
     const PileCase& c = GetParam();
+    std::optional<testing_support::ExpectLog> tooMany;
+    if (c.warned) {
+        tooMany.emplace(engine::LogLevel::Warning,
+                        "RewardManager: the pile has " + std::to_string(c.coins) +
+                            " coins but room for " + std::to_string(c.capacity) +
+                            "; the others stay still");
+    }
     PileScene<RewardManager> scene(world(), c.coins, 40, c.capacity);
     Frames(1);
     EXPECT_EQ(Logged(Warnings(), "room for"), c.warned);
@@ -189,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CoinPile,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExtrasTest, ASecondCoinPileOfAKindRemovesItself) {
+    testing_support::ExpectLog noPile(engine::LogLevel::Warning, "ad: no pile of coins");
     PileScene<RewardManager> scene(world(), 2, 40);
     auto* second = world().CreateObject("second")->AddComponent<RewardManager>();
     auto* other = world().CreateObject("ad")->AddComponent<RewardManagerAd>();
@@ -222,6 +232,9 @@ struct BarScene {
 };
 
 TEST_F(ExtrasTest, ProgressOutOfRangeIsClampedWithAWarningAndAnimatedInOneOverSpeed) {
+    testing_support::ExpectLog clamped(
+        engine::LogLevel::Warning,
+        "Invalid progress passed, expected value is between 0 and 1, got 1.5. Clamping.");
     BarScene scene(world(), engine::Image::Type::Filled);
     Frames(1);
     scene.bar->SetProgress(1.5f);
@@ -261,6 +274,8 @@ TEST_F(ExtrasTest, ProgressOutOfRangeIsClampedWithAWarningAndAnimatedInOneOverSp
 }
 
 TEST_F(ExtrasTest, AProgressBarOnAnImageThatIsNotFilledDisablesItself) {
+    testing_support::ExpectLog disabled(engine::LogLevel::Error,
+                                        "loadingBar's ProgressImage is not of type \"Filled\"");
     BarScene scene(world(), engine::Image::Type::Simple);
     Frames(1);
     EXPECT_TRUE(Logged(Warnings(),

@@ -22,6 +22,7 @@
 #include "game/economy/SoundsManager.h"
 #include "game/economy/SoundsManagerLevels.h"
 #include "tests/game/extras/ExtrasFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game::extras_test {
 namespace {
@@ -89,6 +90,9 @@ protected:
 };
 
 TEST_F(SettingsTest, StartAppliesWhatIsSavedAndWritesNothing) {
+    testing_support::ExpectLog expected(
+        engine::LogLevel::Warning,
+        "record sounds: a sound source is missing; its sound stays silent");
     struct Case {
         std::optional<int> sounds, haptics, wordColor;
         bool soundOn, musicOn;
@@ -132,6 +136,9 @@ TEST_F(SettingsTest, StartAppliesWhatIsSavedAndWritesNothing) {
 }
 
 TEST_F(SettingsTest, EachToggleFlipsItsSettingAndSavesBoth) {
+    testing_support::ExpectLog expected(
+        engine::LogLevel::Warning,
+        "record sounds: a sound source is missing; its sound stays silent");
     PlayerPrefs::SetInt("sounds", 2);  // counts as off; "haptics" was never written
     Build();
     settings->SoundsButtonCallback();
@@ -172,6 +179,9 @@ TEST_F(SettingsTest, EachToggleFlipsItsSettingAndSavesBoth) {
 }
 
 TEST_F(SettingsTest, TheColourButtonsMoveTheMarkAndStoreTheScheme) {
+    testing_support::ExpectLog expected(
+        engine::LogLevel::Warning,
+        "record sounds: a sound source is missing; its sound stays silent");
     Build();
     settings->EnableAC();
     EXPECT_EQ(SpriteOf(settings->acBtn), "filled");
@@ -184,6 +194,8 @@ TEST_F(SettingsTest, TheColourButtonsMoveTheMarkAndStoreTheScheme) {
 }
 
 TEST_F(SettingsTest, WithoutTheSoundsControllerTheChoiceStillReachesOtherScenes) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning,
+                                        "SettingsManager: no SoundsManager in this scene");
     PlayerPrefs::SetInt("sounds", 0);
     Build(/*withSounds=*/false);
     EXPECT_TRUE(Logged(Warnings(), "no SoundsManager"));
@@ -194,6 +206,12 @@ TEST_F(SettingsTest, WithoutTheSoundsControllerTheChoiceStillReachesOtherScenes)
 }
 
 TEST_F(SettingsTest, SoundTurnedOffInTheMenuSilencesTheLevelsScene) {
+    testing_support::ExpectLog expected1(
+        engine::LogLevel::Warning,
+        "levels sounds: a sound source is missing; its sound stays silent");
+    testing_support::ExpectLog expected2(
+        engine::LogLevel::Warning,
+        "record sounds: a sound source is missing; its sound stays silent");
     Build();
     settings->SoundsButtonCallback();
     engine::Engine::Reset();  // the menu scene ends; the session flag lives on
@@ -242,6 +260,8 @@ TEST_F(ShopTest, ShowsTheBalanceOnEntryShapedAndDoesNotFollowIt) {
 }
 
 TEST_F(ShopTest, WithoutADataManagerTheSavedBalanceIsShown) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning,
+                                        "ShopManager: no DataManager; showing the saved balance");
     PlayerPrefs::SetInt("coins", 75);
     ShopManager* shop = Build(/*withData=*/false);
     EXPECT_EQ(shop->coins->text(), Fa::faConvert(u"75"));
@@ -249,6 +269,7 @@ TEST_F(ShopTest, WithoutADataManagerTheSavedBalanceIsShown) {
 }
 
 TEST_F(ShopTest, BackLeadsToTheMainMenu) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning, "ShopManager: no");
     engine::SceneManager::Register(1, "menu",
                                    [](engine::World& w) { w.CreateObject("menu-root"); });
     engine::SceneManager::Register(

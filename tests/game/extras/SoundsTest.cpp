@@ -19,6 +19,8 @@
 #include "game/flow/GameManagerDaily.h"
 #include "game/flow/GameManagerLevels.h"
 #include "tests/game/extras/ExtrasFixture.h"
+#include "tests/support/EventTestAccess.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game::extras_test {
 namespace {
@@ -104,18 +106,33 @@ TYPED_TEST(SoundsTest, EachEventPlaysItsOwnSoundAtItsVolume) {
         float volume;
     };
     const std::vector<Case> cases = {
-        {"letter added", [] { M::Input::onLetterAdded.Raise(); }, {"letter-added"}, 0.9f},
-        {"letter removed", [] { M::Input::onLetterRemoved.Raise(); }, {"letter-removed"}, 0.9f},
+        {"letter added",
+         [] { engine::EventTestAccess::Raise(M::Input::onLetterAdded); },
+         {"letter-added"},
+         0.9f},
+        {"letter removed",
+         [] { engine::EventTestAccess::Raise(M::Input::onLetterRemoved); },
+         {"letter-removed"},
+         0.9f},
         {"button", [sounds] { sounds->PlayButtonSounds(); }, {"button"}, 0.9f},
-        {"Menu", [] { M::Game::onGameStateChanged.Raise(State::Menu); }, {}, 0},
-        {"Game", [] { M::Game::onGameStateChanged.Raise(State::Game); }, {}, 0},
-        {"Idle", [] { M::Game::onGameStateChanged.Raise(State::Idle); }, {}, 0},
+        {"Menu",
+         [] { engine::EventTestAccess::Raise(M::Game::onGameStateChanged, State::Menu); },
+         {},
+         0},
+        {"Game",
+         [] { engine::EventTestAccess::Raise(M::Game::onGameStateChanged, State::Game); },
+         {},
+         0},
+        {"Idle",
+         [] { engine::EventTestAccess::Raise(M::Game::onGameStateChanged, State::Idle); },
+         {},
+         0},
         {"LevelComplete",
-         [] { M::Game::onGameStateChanged.Raise(State::LevelComplete); },
+         [] { engine::EventTestAccess::Raise(M::Game::onGameStateChanged, State::LevelComplete); },
          {"level-complete"},
          0.45f},
         {"Gameover",
-         [] { M::Game::onGameStateChanged.Raise(State::Gameover); },
+         [] { engine::EventTestAccess::Raise(M::Game::onGameStateChanged, State::Gameover); },
          {"gameover"},
          0.7f},
     };
@@ -136,27 +153,29 @@ TYPED_TEST(SoundsTest, OnlyTheFirstControllerPlaysAndADestroyedOneNoLongerListen
     this->Build("second");
     EXPECT_EQ(TypeParam::Sounds::instance.get(), first);
     EXPECT_EQ(this->world().FindObject("second"), nullptr);
-    M::Input::onLetterAdded.Raise();
+    engine::EventTestAccess::Raise(M::Input::onLetterAdded);
     EXPECT_EQ(ClipsPlayed(), std::vector<std::string>{"letter-added"});
 
     this->world().Destroy(&first->gameObject());
     ExtrasTest::Frames(1);
     EXPECT_EQ(M::Input::onLetterAdded.ListenerCount(), listeners);
-    M::Input::onLetterAdded.Raise();
-    M::Input::onLetterRemoved.Raise();
-    M::Game::onGameStateChanged.Raise(M::State::Gameover);
+    engine::EventTestAccess::Raise(M::Input::onLetterAdded);
+    engine::EventTestAccess::Raise(M::Input::onLetterRemoved);
+    engine::EventTestAccess::Raise(M::Game::onGameStateChanged, M::State::Gameover);
     EXPECT_TRUE(ClipsPlayed().empty());
 }
 
 TYPED_TEST(SoundsTest, AMissingSourceIsLoggedAndStaysSilent) {
     using M = TypeParam;
+    testing_support::ExpectLog missing(engine::LogLevel::Warning, "a sound source is missing");
+    testing_support::ExpectLog silent(engine::LogLevel::Warning, "to play");
     engine::GameObject* object = this->world().CreateObject("sounds");
     auto* sounds = object->AddComponent<typename M::Sounds>();
     ExtrasTest::Frames(1);
     EXPECT_TRUE(ExtrasTest::Logged(ExtrasTest::Warnings(), "sound source is missing"));
     sounds->EnableSounds();
-    M::Input::onLetterAdded.Raise();
-    M::Game::onGameStateChanged.Raise(M::State::LevelComplete);
+    engine::EventTestAccess::Raise(M::Input::onLetterAdded);
+    engine::EventTestAccess::Raise(M::Game::onGameStateChanged, M::State::LevelComplete);
     EXPECT_TRUE(ClipsPlayed().empty());
     EXPECT_TRUE(ExtrasTest::Logged(ExtrasTest::Warnings(), "no levelCompleteSound"));
 }
@@ -176,7 +195,7 @@ TYPED_TEST(FollowingSoundsTest, VolumesFollowTheSessionFlagFromTheNextFrame) {
     Data::soundOff = true;
     ExtrasTest::Frames(1);
     this->ExpectVolumes(sounds, false);
-    M::Game::onGameStateChanged.Raise(M::State::LevelComplete);
+    engine::EventTestAccess::Raise(M::Game::onGameStateChanged, M::State::LevelComplete);
     std::vector<float> volumes;
     EXPECT_EQ(ClipsPlayed(&volumes), std::vector<std::string>{"level-complete"});
     EXPECT_EQ(volumes, std::vector<float>{0.0f});

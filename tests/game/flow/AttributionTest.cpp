@@ -12,6 +12,7 @@
 #include "game/services/AttributionService.h"
 #include "game/services/BuildSettings.h"
 #include "game/services/MemoryAttributionRecorder.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game {
 namespace {
@@ -71,6 +72,7 @@ TEST_F(AttributionTest, TheLogFileGetsOneJsonLineAnEventInOrder) {
 }
 
 TEST_F(AttributionTest, AnUnwritableFileKeepsTheEventInTheLog) {
+    testing_support::ExpectLog expected(engine::LogLevel::Error, "attribution: cannot append to");
     fs::create_directories(dir_ / "a-directory");
     setenv("TIRVANDEL_ATTRIBUTION_LOG", (dir_ / "a-directory").c_str(), 1);
     BuildSettings::Reload();
@@ -80,6 +82,10 @@ TEST_F(AttributionTest, AnUnwritableFileKeepsTheEventInTheLog) {
 }
 
 TEST_F(AttributionTest, EventIdsAreFiveLowerCaseLettersAndOnlyAWellFormedOverrideReplacesThem) {
+    testing_support::ExpectLog expected(
+        engine::LogLevel::Warning,
+        "TIRVANDEL_ATTRIBUTION_EVENTS must be five ids of five lower-case letters joined with "
+        "commas; keeping the built-in ids, not");
     const BuildSettings::AttributionEventIds defaults = BuildSettings::AttributionEvents();
     for (const std::string& id : defaults) {
         EXPECT_TRUE(BuildSettings::IsAttributionEventId(id)) << id;
@@ -101,6 +107,8 @@ TEST_F(AttributionTest, EventIdsAreFiveLowerCaseLettersAndOnlyAWellFormedOverrid
 }
 
 TEST_F(AttributionTest, AnEventWithoutAnIdIsNotSent) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning,
+                                        "attribution: an event without an id was not sent");
     auto recorder = std::make_unique<MemoryAttributionRecorder>();
     MemoryAttributionRecorder* events = recorder.get();
     AttributionService::SetRecorder(std::move(recorder));

@@ -21,6 +21,7 @@
 #include "game/flow/SceneIndex.h"
 #include "game/flow/TutorialManager.h"
 #include "game/flow/TutorialManagerVozarar.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game {
 namespace {
@@ -236,6 +237,11 @@ TEST_F(SceneObjectsTest, TheFirstTimeMessageMarksTheIntroductionAsSeen) {
         bool shownFirst;
     };
     for (const Case c : {Case{true, true}, Case{false, false}}) {
+        std::optional<testing_support::ExpectLog> noPanel;
+        if (!c.withPanel) {
+            noPanel.emplace(engine::LogLevel::Error,
+                            "FirstTimeMessage: no message panel is assigned");
+        }
         PlayerPrefs::SetBackend(nullptr);
         std::vector<bool> shown;
         for (int creation = 0; creation < 2; ++creation) {
@@ -310,6 +316,11 @@ TEST_F(SceneObjectsTest, OnlyLargeScreensOfTabletShapeGetTheSmallerKeyboard) {
         {1200, 1920, 0, false},   {1200, 1920, -160, false}, {1600, 2560, 320, true},
     };
     for (const Case& c : cases) {
+        std::optional<testing_support::ExpectLog> noDensity;
+        if (!(c.dpi > 0)) {
+            noDensity.emplace(engine::LogLevel::Warning,
+                              "the screen reports no density; keeping the phone layout");
+        }
         engine::Engine::Reset();
         engine::Application::SetScreen(c.w, c.h, c.dpi);
         GameObject* keyboard = world().CreateObject("keyboardPanel");

@@ -44,6 +44,7 @@
 #include "game/services/AttributionService.h"
 #include "game/services/BuildSettings.h"
 #include "game/services/MemoryAttributionRecorder.h"
+#include "tests/support/EventTestAccess.h"
 
 namespace game::testing {
 
@@ -53,7 +54,7 @@ constexpr int kTestScene = 71;
 
 // What a test scene is made of; the objects themselves are always created in the order a real
 // mode scene creates them.
-struct SceneSpec {
+struct SceneSetup {
     int rows = 6;
     std::u16string accepted;       // the accepted-words text
     std::u16string recordWords;    // record mode: the word list
@@ -64,32 +65,35 @@ struct SceneSpec {
 // Creates one mode scene: ledger, state machine, board with its input controller, keyboard with
 // its colourer, hints, and the word source last.
 template <class Mode>
-void BuildModeScene(engine::World& world, const SceneSpec& spec) {
+void BuildModeScene(engine::World& world, const SceneSetup& setup) {
     using Traits = ModeTraits<Mode>;
     auto addWordSource = [&](engine::GameObject* keyboard) {
         auto* words = world.CreateObject("words")->AddComponent<typename Traits::WordManager>();
         if constexpr (std::is_same_v<Mode, RecordMode>) {
-            words->wordsText = spec.recordWords;
+            words->wordsText = setup.recordWords;
         } else if constexpr (std::is_same_v<Mode, LevelsMode>) {
             words->keyboard = keyboard;
         } else {
-            words->secretWord = spec.dailyWord;  // replaced by the backend's word when it arrives
+            words->secretWord = setup.dailyWord;  // replaced by the backend's word when it arrives
         }
         return words;
     };
 
     world.CreateObject("data")->AddComponent<DataManager>();
-    world.CreateObject("states")->AddComponent<typename Traits::GameManager>();
+    auto* states = world.CreateObject("states")->AddComponent<typename Traits::GameManager>();
+    if constexpr (std::is_same_v<Mode, DailyMode>) {
+        states->dailyCount = world.CreateObject("dailyCount")->AddComponent<engine::Text>();
+    }
 
     engine::GameObject* keyboard = nullptr;
-    if (spec.wordSourceFirst) {
+    if (setup.wordSourceFirst) {
         keyboard = world.CreateObject("keyboard");
         addWordSource(keyboard);
     }
 
     engine::GameObject* board = world.CreateObject("board");
     std::vector<engine::Ref<WordContainer>> rows;
-    for (int r = 0; r < spec.rows; ++r) {
+    for (int r = 0; r < setup.rows; ++r) {
         engine::GameObject* row = world.CreateObject("row" + std::to_string(r), board);
         for (int i = 0; i < WordContainer::kWordLength; ++i) {
             engine::GameObject* tile = world.CreateObject("tile" + std::to_string(i), row);
@@ -103,7 +107,7 @@ void BuildModeScene(engine::World& world, const SceneSpec& spec) {
     notice->SetActive(false);
     auto* tryButton = world.CreateObject("try", board)->AddComponent<engine::Button>();
     auto* input = board->AddComponent<typename Traits::InputManager>();
-    input->textAsset = spec.accepted;
+    input->textAsset = setup.accepted;
     input->popupUnMatchWindow = notice;
     input->wordContainers = rows;
     input->tryButton = tryButton;
@@ -135,7 +139,7 @@ void BuildModeScene(engine::World& world, const SceneSpec& spec) {
 
     world.CreateObject("hints")->AddComponent<typename Traits::HintManager>()->keyboard = keyboard;
 
-    if (!spec.wordSourceFirst) {
+    if (!setup.wordSourceFirst) {
         addWordSource(keyboard);
     }
 }
@@ -178,15 +182,15 @@ protected:
     // Loads the scene and runs its first frame, so every controller has started. The daily
     // scene's word arrives from the (fake) backend a couple of frames later; this waits for it.
     template <class Mode>
-    static void Load(const SceneSpec& spec) {
+    static void Load(const SceneSetup& setup) {
         if constexpr (std::is_same_v<Mode, DailyMode>) {
-            if (!spec.dailyWord.empty()) {
-                http->ScriptBody(DailyUrlPrefix(), DailyReply(spec.dailyWord),
+            if (!setup.dailyWord.empty()) {
+                http->ScriptBody(DailyUrlPrefix(), DailyReply(setup.dailyWord),
                                  engine::FakeHttpBackend::Match::Prefix);
             }
         }
-        engine::SceneManager::Register(kTestScene, "flow test", [spec](engine::World& world) {
-            BuildModeScene<Mode>(world, spec);
+        engine::SceneManager::Register(kTestScene, "flow test", [setup](engine::World& world) {
+            BuildModeScene<Mode>(world, setup);
         });
         engine::SceneManager::LoadSceneNow(kTestScene);
         Frame();
@@ -201,7 +205,7 @@ protected:
 
     static void Type(std::u16string_view letters) {
         for (char16_t letter : letters) {
-            KeyboardKey::onKeyPressed.Raise(letter);
+            engine::EventTestAccess::Raise(KeyboardKey::onKeyPressed, letter);
         }
     }
 

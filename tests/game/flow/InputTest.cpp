@@ -19,6 +19,7 @@
 #include "game/core/PrefsKeys.h"
 #include "game/flow/LevelTable.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game::testing {
 namespace {
@@ -39,17 +40,17 @@ std::u16string Lines(const std::vector<std::u16string>& words, std::u16string_vi
     return text;
 }
 
-SceneSpec Spec() {
-    SceneSpec spec;
+SceneSetup DefaultSetup() {
+    SceneSetup setup;
     std::vector<std::u16string> accepted = kWrong;
     accepted.push_back(kSecret);
     for (int level : {0, 142, 143}) {
         accepted.emplace_back(LevelTable::Row(level)->word);
     }
-    spec.accepted = Lines(accepted, u"\n");
-    spec.recordWords = kSecret + u"\r\n";
-    spec.dailyWord = kSecret;
-    return spec;
+    setup.accepted = Lines(accepted, u"\n");
+    setup.recordWords = kSecret + u"\r\n";
+    setup.dailyWord = kSecret;
+    return setup;
 }
 
 class InputTest : public FlowTest {
@@ -93,7 +94,7 @@ TEST_F(InputTest, RecordWinPaysSixToOnePointsByRowAndTenCoinsBeforeItIsAnnounced
         Clean();
         PlayerPrefs::SetInt(PrefsKeys::kScore, 3);
         PlayerPrefs::SetInt(PrefsKeys::kBestScore, 5);
-        Load<RecordMode>(Spec());
+        Load<RecordMode>(DefaultSetup());
         Seen seen;
         auto watch = WatchWin<RecordMode>(seen);
         GameManager::instance->PlayButtonCallback();
@@ -128,7 +129,7 @@ TEST_F(InputTest, LossInAnyModeResetsTheRecordScoreAndKeepsTheBest) {
         PlayerPrefs::SetInt(PrefsKeys::kLevel, 38);
     };
     prepare();
-    Load<RecordMode>(Spec());
+    Load<RecordMode>(DefaultSetup());
     check(
         "record",
         [] {
@@ -141,7 +142,7 @@ TEST_F(InputTest, LossInAnyModeResetsTheRecordScoreAndKeepsTheBest) {
         },
         3);
     prepare();
-    Load<LevelsMode>(Spec());
+    Load<LevelsMode>(DefaultSetup());
     check(
         "levels",
         [] {
@@ -153,7 +154,7 @@ TEST_F(InputTest, LossInAnyModeResetsTheRecordScoreAndKeepsTheBest) {
         },
         3);
     prepare();
-    Load<DailyMode>(Spec());
+    Load<DailyMode>(DefaultSetup());
     check(
         "daily",
         [] {
@@ -172,7 +173,7 @@ TEST_F(InputTest, LevelsWinIsAnnouncedFirstThenRaisesTheLevelUpTo143AndPaysTen) 
     for (const Case& c : {Case{0, 1}, Case{142, 143}, Case{143, 143}}) {
         Clean();
         PlayerPrefs::SetInt(PrefsKeys::kLevel, c.level);
-        Load<LevelsMode>(Spec());
+        Load<LevelsMode>(DefaultSetup());
         Seen seen;
         auto watch = WatchWin<LevelsMode>(seen);
         std::vector<Seen> hooks;
@@ -250,7 +251,7 @@ TEST_F(InputTest, AKillAtAnyWriteOfAWinNeverSavesHalfOfIt) {
     const std::vector<Case> cases = {
         {"levels",
          [] {
-             Load<LevelsMode>(Spec());
+             Load<LevelsMode>(DefaultSetup());
              GameManagerLevels::instance->PlayButtonCallback();
              KillAtWrite::armed = true;
              Submit<LevelsMode>(kSecret);
@@ -259,7 +260,7 @@ TEST_F(InputTest, AKillAtAnyWriteOfAWinNeverSavesHalfOfIt) {
          {110, 0, 0, 39}},
         {"record",
          [] {
-             Load<RecordMode>(Spec());
+             Load<RecordMode>(DefaultSetup());
              GameManager::instance->PlayButtonCallback();
              KillAtWrite::armed = true;
              Submit<RecordMode>(kSecret);
@@ -320,28 +321,28 @@ TEST_F(InputTest, EachGuessThatChangesSavedValuesIsOneCommit) {
     const std::vector<Case> cases = {
         {"levels win",
          [] {
-             Load<LevelsMode>(Spec());
+             Load<LevelsMode>(DefaultSetup());
              GameManagerLevels::instance->PlayButtonCallback();
              Commits();
              Submit<LevelsMode>(kSecret);
          }},
         {"record win",
          [] {
-             Load<RecordMode>(Spec());
+             Load<RecordMode>(DefaultSetup());
              GameManager::instance->PlayButtonCallback();
              Commits();
              Submit<RecordMode>(kSecret);
          }},
         {"daily win",
          [] {
-             Load<DailyMode>(Spec());
+             Load<DailyMode>(DefaultSetup());
              GameManagerDaily::instance->PlayButtonCallback();
              Commits();
              Submit<DailyMode>(kSecret);
          }},
         {"record loss",
          [] {
-             Load<RecordMode>(Spec());
+             Load<RecordMode>(DefaultSetup());
              GameManager::instance->PlayButtonCallback();
              for (std::size_t i = 0; i + 1 < kWrong.size(); ++i) {
                  Submit<RecordMode>(kWrong[i]);
@@ -365,7 +366,7 @@ TEST_F(InputTest, LevelsLossShowsTheCoinsAndDisablesGive5AtFourCoinsOrFewer) {
         Clean();
         PlayerPrefs::SetInt(PrefsKeys::kCoins, coins);
         PlayerPrefs::SetInt(PrefsKeys::kLevel, 38);
-        Load<LevelsMode>(Spec());
+        Load<LevelsMode>(DefaultSetup());
         GameManagerLevels::instance->PlayButtonCallback();
         LoseAll<LevelsMode>();
         EXPECT_EQ(GameManagerLevels::instance->gameState, GameStateLevels::Gameover);
@@ -385,7 +386,7 @@ TEST_F(InputTest, TheLossScreenFollowsACreditAndItCanPayTheWayBack) {
     Clean();
     PlayerPrefs::SetInt(PrefsKeys::kCoins, 2);
     PlayerPrefs::SetInt(PrefsKeys::kLevel, 38);
-    Load<LevelsMode>(Spec());
+    Load<LevelsMode>(DefaultSetup());
     GameManagerLevels::instance->PlayButtonCallback();
     LoseAll<LevelsMode>();
     InputManagerLevels& levels = *InputManagerLevels::instance;
@@ -402,7 +403,7 @@ TEST_F(InputTest, TheLossScreenFollowsACreditAndItCanPayTheWayBack) {
 
     Clean();
     PlayerPrefs::SetInt(PrefsKeys::kCoins, 30);
-    Load<DailyMode>(Spec());
+    Load<DailyMode>(DefaultSetup());
     GameManagerDaily::instance->PlayButtonCallback();
     DataManager::instance->AddCoins(5);
     EXPECT_EQ(InputManagerDaily::instance->coinText->text(), u"") << "no loss yet";
@@ -414,7 +415,7 @@ TEST_F(InputTest, TheLossScreenFollowsACreditAndItCanPayTheWayBack) {
 TEST_F(InputTest, DailyMarksEveryGuessWithTodayAndAWinExtendsTheStreakOnce) {
     PlayerPrefs::SetInt(PrefsKeys::kDailyCount, 3);
     Data::realTimeNow = {2024, 5, 11, 9, 30, 0};
-    Load<DailyMode>(Spec());
+    Load<DailyMode>(DefaultSetup());
     PlayerPrefs::SetInt(PrefsKeys::kDailyCount, 8);  // read at start, not at the win
     GameManagerDaily::instance->PlayButtonCallback();
 
@@ -444,7 +445,41 @@ TEST_F(InputTest, DailyMarksEveryGuessWithTodayAndAWinExtendsTheStreakOnce) {
         << "the date is read at each guess";
 }
 
+// The places a guess finds go to the hint list of the mode being played, whatever the mode flags
+// say (a mode scene loaded straight away, without the menu setting them).
+TEST_F(InputTest, EachModeScoresIntoItsOwnHintListWhateverTheModeFlags) {
+    auto check = [](const char* mode, auto play) {
+        for (bool flags : {false, true}) {
+            Clean();
+            PlayerPrefs::SetInt(PrefsKeys::kLevel, 38);
+            Data::isInLevels = flags;
+            Data::isInDaily = flags;
+            EXPECT_EQ(play(), (std::vector<std::int32_t>{2, 3, 4})) << mode << " flags " << flags;
+        }
+    };
+    check("record", [] {
+        Load<RecordMode>(DefaultSetup());
+        GameManager::instance->PlayButtonCallback();
+        EXPECT_TRUE(Submit<RecordMode>(u"عصاره"));
+        return HintManager::instance->letterHintGivenIndices;
+    });
+    check("levels", [] {
+        Load<LevelsMode>(DefaultSetup());
+        GameManagerLevels::instance->PlayButtonCallback();
+        EXPECT_TRUE(Submit<LevelsMode>(u"عصاره"));
+        return HintManagerLevels::instance->letterHintGivenIndices;
+    });
+    check("daily", [] {
+        Load<DailyMode>(DefaultSetup());
+        GameManagerDaily::instance->PlayButtonCallback();
+        EXPECT_TRUE(Submit<DailyMode>(u"عصاره"));
+        return HintManagerDaily::instance->letterHintGivenIndices;
+    });
+}
+
 TEST_F(InputTest, TheDictionaryAcceptsOnlyLinesOfFiveLetters) {
+    testing_support::ExpectLog expected(
+        engine::LogLevel::Error, "record input: the accepted-words text holds no five-letter word");
     struct Case {
         std::u16string text;
         std::u16string guess;
@@ -462,9 +497,9 @@ TEST_F(InputTest, TheDictionaryAcceptsOnlyLinesOfFiveLetters) {
     };
     for (const Case& c : cases) {
         Clean();
-        SceneSpec spec = Spec();
-        spec.accepted = c.text;
-        Load<RecordMode>(spec);
+        SceneSetup setup = DefaultSetup();
+        setup.accepted = c.text;
+        Load<RecordMode>(setup);
         EXPECT_EQ(InputManager::instance->IsAcceptedWord(c.guess), c.accepted)
             << engine::Utf::ToUtf8(c.guess) << " in " << engine::Utf::ToUtf8(c.text);
     }
@@ -472,7 +507,7 @@ TEST_F(InputTest, TheDictionaryAcceptsOnlyLinesOfFiveLetters) {
 
 TEST_F(InputTest, ARejectedWordEmptiesTheRowAndShowsTheNoticeForTwoSeconds) {
     PlayerPrefs::SetInt(PrefsKeys::kScore, 4);
-    Load<RecordMode>(Spec());
+    Load<RecordMode>(DefaultSetup());
     GameManager::instance->PlayButtonCallback();
     ASSERT_TRUE(Submit<RecordMode>(kWrong[0]));
     InputManager& input = *InputManager::instance;
@@ -498,7 +533,7 @@ TEST_F(InputTest, ARejectedWordEmptiesTheRowAndShowsTheNoticeForTwoSeconds) {
 }
 
 TEST_F(InputTest, KeysStopAtAFullRowAndBackspaceWorksOnlyInTheGameState) {
-    Load<RecordMode>(Spec());
+    Load<RecordMode>(DefaultSetup());
     InputManager& input = *InputManager::instance;
     int added = 0;
     int removed = 0;

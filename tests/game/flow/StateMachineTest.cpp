@@ -14,6 +14,7 @@
 #include "game/flow/LevelTable.h"
 #include "game/flow/SceneIndex.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game::testing {
 namespace {
@@ -29,15 +30,15 @@ const std::u16string kSecret = u"ستاره";
 const std::vector<std::u16string> kWrong = {u"کتیبه", u"جانور", u"مدارس",
                                             u"آدامس", u"مراسم", u"عصاره"};
 
-SceneSpec Spec() {
-    SceneSpec spec;
-    spec.accepted = kSecret + u"\n" + std::u16string(LevelTable::Row(0)->word) + u"\n";
+SceneSetup DefaultSetup() {
+    SceneSetup setup;
+    setup.accepted = kSecret + u"\n" + std::u16string(LevelTable::Row(0)->word) + u"\n";
     for (const auto& word : kWrong) {
-        spec.accepted += word + u"\n";
+        setup.accepted += word + u"\n";
     }
-    spec.recordWords = kSecret + u"\r\n";
-    spec.dailyWord = kSecret;
-    return spec;
+    setup.recordWords = kSecret + u"\r\n";
+    setup.dailyWord = kSecret;
+    return setup;
 }
 
 // The mode tags are only declared; gtest names its type parameters, which needs complete types.
@@ -82,7 +83,7 @@ TYPED_TEST(ModeStateMachineTest, RaisesEveryChangeToItsListenersInSubscriptionOr
     using Mode = typename TestFixture::Mode;
     using State = typename TestFixture::State;
     using GameManager = typename TestFixture::Traits::GameManager;
-    this->template Load<Mode>(Spec());
+    this->template Load<Mode>(DefaultSetup());
     EXPECT_EQ(this->States().gameState, State::Menu);
 
     std::vector<std::pair<int, State>> calls;
@@ -107,7 +108,7 @@ TYPED_TEST(ModeStateMachineTest, RaisesEveryChangeToItsListenersInSubscriptionOr
 TYPED_TEST(ModeStateMachineTest, GameAfterMenuContinuesThePuzzleAndIdleChangesNothing) {
     using Mode = typename TestFixture::Mode;
     using State = typename TestFixture::State;
-    this->template Load<Mode>(Spec());
+    this->template Load<Mode>(DefaultSetup());
     this->States().PlayButtonCallback();
     ASSERT_TRUE(this->template Submit<Mode>(kWrong[0]));
     this->Type(u"ست");
@@ -132,7 +133,7 @@ TYPED_TEST(ModeStateMachineTest, GameAfterMenuContinuesThePuzzleAndIdleChangesNo
 TYPED_TEST(ModeStateMachineTest, AFinishedPuzzleIsMarkedAndClearedOnlyAtTheNextGame) {
     using Mode = typename TestFixture::Mode;
     using State = typename TestFixture::State;
-    this->template Load<Mode>(Spec());
+    this->template Load<Mode>(DefaultSetup());
     this->States().PlayButtonCallback();
     for (const auto& word : kWrong) {
         ASSERT_TRUE(this->template Submit<Mode>(word));
@@ -166,7 +167,7 @@ TYPED_TEST(ModeStateMachineTest, ASceneLoadedAgainGetsFreshControllersAndOnlyThe
     using Mode = typename TestFixture::Mode;
     using State = typename TestFixture::State;
     using Traits = typename TestFixture::Traits;
-    this->template Load<Mode>(Spec());
+    this->template Load<Mode>(DefaultSetup());
     const std::size_t handlers = Traits::GameManager::onGameStateChanged.ListenerCount();
     ASSERT_GE(handlers, 4u) << "input, keyboard, hints and word source listen";
     const engine::Ref<typename Traits::GameManager> firstStates = Traits::GameManager::instance;
@@ -191,8 +192,11 @@ TYPED_TEST(ModeStateMachineTest, ASceneLoadedAgainGetsFreshControllersAndOnlyThe
 }
 
 TYPED_TEST(ModeStateMachineTest, ASecondControllerRemovesItselfAndTheFirstStays) {
+    // The daily duplicate still sets its streak label, and it has none.
+    testing_support::ExpectLog noLabel(engine::LogLevel::Warning, "no dailyCount label",
+                                       testing_support::Times::AnyNumber);
     using Mode = typename TestFixture::Mode;
-    this->template Load<Mode>(Spec());
+    this->template Load<Mode>(DefaultSetup());
     using GameManager = typename TestFixture::Traits::GameManager;
     GameManager* live = GameManager::instance.get();
     GameObject* extra = World::Current().CreateObject("extra");
@@ -204,7 +208,7 @@ TYPED_TEST(ModeStateMachineTest, ASecondControllerRemovesItselfAndTheFirstStays)
 
 TYPED_TEST(ModeStateMachineTest, ShowTutorialShowsTheModesPanel) {
     using Mode = typename TestFixture::Mode;
-    this->template Load<Mode>(Spec());
+    this->template Load<Mode>(DefaultSetup());
     GameObject* panel = World::Current().CreateObject("tutorial");
     panel->SetActive(false);
     this->States().TutorialPanel() = panel;
@@ -215,7 +219,8 @@ TYPED_TEST(ModeStateMachineTest, ShowTutorialShowsTheModesPanel) {
 // The controllers of a mode reach each other through `instance`; in a scene loaded without one
 // of them the others log and go on.
 TEST_F(FlowTest, AMissingStateMachineOrLedgerIsLoggedNotFollowed) {
-    Load<LevelsMode>(Spec());
+    testing_support::ExpectLog expected(engine::LogLevel::Error, "levels input: no");
+    Load<LevelsMode>(DefaultSetup());
     GameManagerLevels::instance->PlayButtonCallback();
     World::Current().Destroy(&GameManagerLevels::instance->gameObject());
     World::Current().Destroy(&DataManager::instance->gameObject());
@@ -271,11 +276,11 @@ TEST_F(DailyStateMachineTest, StreakLabelShowsTheSavedCountShapedEvenOnADuplicat
 }
 
 TEST_F(DailyStateMachineTest, PlayMarksTheDailyStartedOnlyInTheDailyMode) {
-    Load<LevelsMode>(Spec());
+    Load<LevelsMode>(DefaultSetup());
     GameManagerLevels::instance->PlayButtonCallback();
     EXPECT_FALSE(PlayerPrefs::HasKey(PrefsKeys::kIsDailyDone));
 
-    Load<DailyMode>(Spec());
+    Load<DailyMode>(DefaultSetup());
     States().PlayButtonCallback();
     EXPECT_EQ(States().gameState, GameStateDaily::Game);
     EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kIsDailyDone), 1);
@@ -293,7 +298,7 @@ TEST_F(DailyStateMachineTest, Give400CoinsPaysOnlyWithEnoughCoins) {
           Case{399, 399, GameStateDaily::Game, true}}) {
         Clean();
         PlayerPrefs::SetInt(PrefsKeys::kCoins, c.coins);
-        Load<DailyMode>(Spec());
+        Load<DailyMode>(DefaultSetup());
         GameObject* popup = World::Current().CreateObject("nc");
         popup->SetActive(false);
         States().ncPopUp = popup;
@@ -310,7 +315,7 @@ TEST_F(FlowTest, Give5CoinsAndBackReturnsToTheMenuAndNeverGoesBelowZero) {
     for (const auto& [coins, after] : std::vector<std::pair<int, int>>{{12, 7}, {3, 0}}) {
         Clean();
         PlayerPrefs::SetInt(PrefsKeys::kCoins, coins);
-        Load<LevelsMode>(Spec());
+        Load<LevelsMode>(DefaultSetup());
         GameManagerLevels::instance->PlayButtonCallback();
         GameManagerLevels::instance->Give5CoinsAndBack();
         EXPECT_EQ(GameManagerLevels::instance->gameState, GameStateLevels::Menu);
@@ -334,18 +339,18 @@ TEST_F(SceneFlowTest, LeavingTheLevelsOrDailyModeClearsBothFlagsAndLoadsTheMenu)
     const std::vector<std::pair<const char*, void (*)()>> exits = {
         {"levels GotoMenu",
          [] {
-             Load<LevelsMode>(Spec());
+             Load<LevelsMode>(DefaultSetup());
              GameManagerLevels::instance->GotoMenu();
          }},
         {"daily GotoMenu",
          [] {
-             Load<DailyMode>(Spec());
+             Load<DailyMode>(DefaultSetup());
              GameManagerDaily::instance->GotoMenu();
          }},
         {"daily ChefEscapeOKBtn",
          [] {
              PlayerPrefs::SetInt(PrefsKeys::kDailyCount, 9);
-             Load<DailyMode>(Spec());
+             Load<DailyMode>(DefaultSetup());
              GameObject* popup = World::Current().CreateObject("sure");
              GameManagerDaily::instance->surePopUp = popup;
              GameManagerDaily::instance->ChefEscapeOKBtn();
@@ -367,7 +372,7 @@ TEST_F(SceneFlowTest, LeavingTheLevelsOrDailyModeClearsBothFlagsAndLoadsTheMenu)
 }
 
 TEST_F(SceneFlowTest, TheLeavePopupOpensAndClosesWithoutLeaving) {
-    Load<DailyMode>(Spec());
+    Load<DailyMode>(DefaultSetup());
     GameObject* popup = World::Current().CreateObject("sure");
     popup->SetActive(false);
     GameManagerDaily::instance->surePopUp = popup;
@@ -380,7 +385,7 @@ TEST_F(SceneFlowTest, TheLeavePopupOpensAndClosesWithoutLeaving) {
 }
 
 TEST_F(SceneFlowTest, GoToLevelsShowsTheCloudAndLoadsTheLevelsAfterTwoSeconds) {
-    Load<RecordMode>(Spec());
+    Load<RecordMode>(DefaultSetup());
     GameObject* cloud = World::Current().CreateObject("cloud");
     cloud->SetActive(false);
     GameManager::instance->cloudDovaveruzB4Levels = cloud;
@@ -394,7 +399,7 @@ TEST_F(SceneFlowTest, GoToLevelsShowsTheCloudAndLoadsTheLevelsAfterTwoSeconds) {
 }
 
 TEST_F(SceneFlowTest, GoToShopLoadsAtTheEndOfTheFrameAndGoToDailyNeedsTheNetworkDate) {
-    Load<RecordMode>(Spec());
+    Load<RecordMode>(DefaultSetup());
     GameManager::instance->GoToDaily();
     Frames(130);
     EXPECT_EQ(SceneManager::ActiveBuildIndex(), kTestScene);

@@ -15,6 +15,7 @@
 #include "game/flow/LevelTable.h"
 #include "game/services/BuildSettings.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game::testing {
 namespace {
@@ -40,9 +41,9 @@ TEST_F(FlowTest, RecordListGivesEachOfItsWordsWithOrWithoutAFinalLineBreak) {
     const std::vector<std::u16string> words = {u"ستاره", u"کتیبه", u"جانور"};
     for (const std::u16string ending : {u"\r\n", u""}) {
         Clean();
-        SceneSpec spec;
-        spec.recordWords = words[0] + u"\r\n" + words[1] + u"\r\n" + words[2] + ending;
-        Load<RecordMode>(spec);
+        SceneSetup setup;
+        setup.recordWords = words[0] + u"\r\n" + words[1] + u"\r\n" + words[2] + ending;
+        Load<RecordMode>(setup);
         WordManager& source = *WordManager::instance;
         EXPECT_EQ(source.WordCount(), 3u);
         EXPECT_EQ(GameManager::instance->gameState, GameState::Menu);
@@ -61,16 +62,19 @@ TEST_F(FlowTest, RecordListGivesEachOfItsWordsWithOrWithoutAFinalLineBreak) {
 }
 
 TEST_F(FlowTest, RecordListTooShortOrOffStrideIsLoggedAndNeverReadPastItsEnd) {
-    SceneSpec spec;
-    spec.recordWords = u"ستا";
-    Load<RecordMode>(spec);
+    testing_support::ExpectLog expected1(engine::LogLevel::Warning,
+                                         "WordManager: the word list breaks the");
+    testing_support::ExpectLog expected2(engine::LogLevel::Error, "WordManager:");
+    SceneSetup setup;
+    setup.recordWords = u"ستا";
+    Load<RecordMode>(setup);
     EXPECT_EQ(WordManager::instance->secretWord, u"");
     EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), LogLevel::Error, "word list"));
 
     // LF only, a longer line and a short one break the stride: only the five-letter lines count.
     Clean();
-    spec.recordWords = u"ستاره\nابرستارهها\nکتیبه\nستا\n";
-    Load<RecordMode>(spec);
+    setup.recordWords = u"ستاره\nابرستارهها\nکتیبه\nستا\n";
+    Load<RecordMode>(setup);
     EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), LogLevel::Warning, "stride"));
     const std::set<std::u16string> words = {u"ستاره", u"کتیبه"};
     for (int round = 0; round < 30; ++round) {
@@ -81,11 +85,11 @@ TEST_F(FlowTest, RecordListTooShortOrOffStrideIsLoggedAndNeverReadPastItsEnd) {
 }
 
 TEST_F(FlowTest, RecordWordIsDrawnAgainOnlyAfterAFinishedPuzzle) {
-    SceneSpec spec;
+    SceneSetup setup;
     for (int i = 0; i < 40; ++i) {
-        spec.recordWords += std::u16string(LevelTable::Row(i)->word) + u"\r\n";
+        setup.recordWords += std::u16string(LevelTable::Row(i)->word) + u"\r\n";
     }
-    Load<RecordMode>(spec);
+    Load<RecordMode>(setup);
     WordManager& source = *WordManager::instance;
     GameManager& states = *GameManager::instance;
     const std::u16string first = source.secretWord;
@@ -142,10 +146,10 @@ class LevelsWordTest : public FlowTest {
 protected:
     static void LoadLevel(int level, bool wordSourceFirst = false) {
         PlayerPrefs::SetInt(PrefsKeys::kLevel, level);
-        SceneSpec spec;
-        spec.accepted = AcceptedWords();
-        spec.wordSourceFirst = wordSourceFirst;
-        Load<LevelsMode>(spec);
+        SceneSetup setup;
+        setup.accepted = AcceptedWords();
+        setup.wordSourceFirst = wordSourceFirst;
+        Load<LevelsMode>(setup);
     }
 
     // Tiles of row 0 that show a grey hint letter: each must be the word's letter at its place.
@@ -261,6 +265,10 @@ TEST_F(LevelsWordTest, AidsGoOnAfterTheBoardAndKeyboardResetOfEveryNewPuzzle) {
 }
 
 TEST_F(LevelsWordTest, AWordSourceCreatedBeforeTheBoardIsReportedBecauseItsFreeLettersAreLost) {
+    testing_support::ExpectLog expected(
+        engine::LogLevel::Warning,
+        "WordManagerLevels starts before InputManagerLevels: the board reset will wipe the free "
+        "letters; create it after the board and keyboard");
     LoadLevel(0, /*wordSourceFirst=*/true);
     EXPECT_TRUE(
         Logged(engine::Log::TakeCaptured(), LogLevel::Warning, "starts before InputManagerLevels"));
@@ -289,6 +297,8 @@ TEST_F(LevelsWordTest, KeyboardSetterSkipsKeysAlreadyJudgedAndGreysWhatIsLeft) {
 }
 
 TEST_F(LevelsWordTest, ASavedLevelPastTheTablePlaysTheLastLevel) {
+    testing_support::ExpectLog expected(engine::LogLevel::Warning,
+                                        "DataManager: the saved level 200 is outside 0 to 143");
     LoadLevel(200);
     EXPECT_EQ(DataManager::instance->level, 143);
     EXPECT_EQ(WordManagerLevels::instance->secretWord, LevelTable::Row(143)->word);
@@ -298,6 +308,8 @@ TEST_F(LevelsWordTest, ASavedLevelPastTheTablePlaysTheLastLevel) {
 }
 
 TEST_F(LevelsWordTest, ALevelOutsideTheTableKeepsTheWordAndIsLogged) {
+    testing_support::ExpectLog expected(engine::LogLevel::Error,
+                                        "WordManagerLevels: level 200 is outside the table");
     LoadLevel(5);
     attribution->Clear();
     const std::u16string word = WordManagerLevels::instance->secretWord;
@@ -311,9 +323,9 @@ TEST_F(LevelsWordTest, ALevelOutsideTheTableKeepsTheWordAndIsLogged) {
 // --- daily mode --------------------------------------------------------------------------------
 
 TEST_F(FlowTest, DailyWordComesFromTheBackendWhenTheSceneOpens) {
-    SceneSpec spec;
-    spec.dailyWord = u"ستاره";
-    Load<DailyMode>(spec);
+    SceneSetup setup;
+    setup.dailyWord = u"ستاره";
+    Load<DailyMode>(setup);
     EXPECT_EQ(WordManagerDaily::instance->secretWord, u"ستاره");
     ASSERT_EQ(http->Requests().size(), 1u);
 }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/net/UrlPolicy.h"
 #include "game/services/BuildSettings.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game {
 namespace {
@@ -59,9 +62,21 @@ TEST_F(ServiceSettings, OverridesAreTakenWhenTheyAreSafeBaseUrls) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
+        std::vector<std::unique_ptr<testing_support::ExpectLog>> refusals;
         for (const char* name : {"TIRVANDEL_BACKEND_URL", "TIRVANDEL_WORLD_TIME_URL",
                                  "TIRVANDEL_TIME_FILE_URL", "TIRVANDEL_STORE_URL"}) {
             setenv(name, c.value, 1);
+            if (!c.expected) {
+                const std::string kept = std::string(name) == "TIRVANDEL_STORE_URL"
+                                             ? "https://store.tirvandel.invalid"
+                                             : "http://127.0.0.1:47310";
+                refusals.push_back(std::make_unique<testing_support::ExpectLog>(
+                    engine::LogLevel::Warning,
+                    std::string(name) +
+                        " must be a base URL (https://host[:port], or http:// for this machine "
+                        "only); keeping \"" +
+                        kept + "\", not \"" + c.value + "\""));
+            }
         }
         engine::Log::TakeCaptured();
         BuildSettings::Reload();
@@ -84,6 +99,13 @@ TEST_F(ServiceSettings, TheCountdownPeriodTakesAPositiveNumberOfSeconds) {
     const Case cases[] = {{"60", 60},      {"3600.5", 3600.5f}, {"0", 86400},  {"-5", 86400},
                           {"soon", 86400}, {"60s", 86400},      {"nan", 86400}};
     for (const Case& c : cases) {
+        std::optional<testing_support::ExpectLog> refused;
+        if (c.expected == 86400) {
+            refused.emplace(engine::LogLevel::Warning,
+                            "TIRVANDEL_COUNTDOWN_PERIOD must be a number of seconds from 1 to "
+                            "10000000; keeping 86400, not \"" +
+                                std::string(c.value) + "\"");
+        }
         setenv("TIRVANDEL_COUNTDOWN_PERIOD", c.value, 1);
         BuildSettings::Reload();
         EXPECT_EQ(BuildSettings::CountdownPeriodSeconds(), c.expected) << c.value;

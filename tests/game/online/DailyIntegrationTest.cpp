@@ -8,8 +8,11 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -21,6 +24,7 @@
 #include "game/flow/WordManagerDaily.h"
 #include "game/online/WorldTimeAPI.h"
 #include "game/services/BuildSettings.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game {
 namespace {
@@ -210,15 +214,31 @@ TEST_F(DailyOverHttp, EveryServerReplyEndsInItsWord) {
         Fault fault;
         const char16_t* word;
         bool error;
+        // The lines the reply gives: the word source's, and the JSON reader's before it.
+        std::vector<std::pair<engine::LogLevel, const char*>> logged;
     };
+    using engine::LogLevel;
     const Case cases[] = {
-        {Fault::Word, u"ستاره", false},   {Fault::ShortWord, u"خطاطی", true},
-        {Fault::NoWord, u"ندارد", true},  {Fault::NoData, u"ندارد", true},
-        {Fault::NotJson, u"خطاطی", true}, {Fault::NotFound, u"خطاطی", true},
-        {Fault::Reset, u"خطاطی", true},
+        {Fault::Word, u"ستاره", false, {}},
+        {Fault::ShortWord,
+         u"خطاطی",
+         true,
+         {{LogLevel::Error, "API Error: the daily word \"ستا\" is not five letters"}}},
+        {Fault::NoWord, u"ندارد", true, {{LogLevel::Warning, "API Warning: no word today"}}},
+        {Fault::NoData, u"ندارد", true, {{LogLevel::Warning, "API Warning: empty"}}},
+        {Fault::NotJson,
+         u"خطاطی",
+         true,
+         {{LogLevel::Warning, "JsonReader: malformed JSON"}, {LogLevel::Error, "Parsing Error: "}}},
+        {Fault::NotFound, u"خطاطی", true, {{LogLevel::Error, "API Error: HTTP/1.1 404 Not Found"}}},
+        {Fault::Reset, u"خطاطی", true, {{LogLevel::Error, "API Error: transfer closed with"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.fault));
+        std::vector<std::unique_ptr<testing_support::ExpectLog>> expected;
+        for (const auto& [level, fragment] : c.logged) {
+            expected.push_back(std::make_unique<testing_support::ExpectLog>(level, fragment));
+        }
         engine::Engine::Reset();
         Data::realTimeNow = {2024, 5, 11, 9, 0, 0};
         server.SetFault(c.fault);
@@ -261,6 +281,7 @@ TEST_F(DailyOverHttp, AnUnreachableBackendIsTheFailureScreen) {
         setenv("TIRVANDEL_BACKEND_URL", gone.Base().c_str(), 1);
     }
     BuildSettings::Reload();
+    testing_support::ExpectLog refused(engine::LogLevel::Error, "Couldn't connect to server");
     engine::GameObject* loading = nullptr;
     engine::GameObject* errorPopup = nullptr;
     WordManagerDaily* words = CreateWords(loading, errorPopup);
@@ -274,16 +295,21 @@ TEST_F(DailyOverHttp, TheNetworkDateFromGoodAndBadTimeReplies) {
         int status;
         const char* body;
         bool okay;
+        bool malformed = false;  // the JSON reader warns of it
     };
     const Case cases[] = {
         {200, R"({"datetime":"2024-05-11T23:59:59.999+03:30","utc_offset":"+03:30"})", true},
-        {200, "it is late", false},
+        {200, "it is late", false, true},
         {200, R"({"utc_datetime":"2024-05-11T20:29:59Z"})", false},
         {200, R"({"datetime":"tomorrow"})", false},
         {503, R"({"error":"busy"})", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
+        std::optional<testing_support::ExpectLog> malformed;
+        if (c.malformed) {
+            malformed.emplace(engine::LogLevel::Warning, "JsonReader: malformed JSON");
+        }
         engine::Engine::Reset();
         Data::Reset();
         server.SetTime(c.status, c.body);

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "game/flow/WordManagerDaily.h"
 #include "tests/game/flow/FlowFixture.h"
 #include "tests/game/online/OnlineFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game::testing {
 namespace {
@@ -79,6 +81,7 @@ TEST_F(DailyWord, EveryReplyOfTheBackendEndsInItsScreenWordAndLogLine) {
         bool success;
         LogLevel level;
         const char* logged;
+        const char* readerWarning = nullptr;  // the JSON reader's own line about the reply
     };
     const std::vector<Case> cases = {
         {"unreachable", HttpResponse::ConnectionFailure("Connection refused"), u"خطاطی", false,
@@ -94,7 +97,7 @@ TEST_F(DailyWord, EveryReplyOfTheBackendEndsInItsScreenWordAndLogLine) {
         {"data null", HttpResponse::Ok(R"({"success":true,"message":"nil","data":null})"), u"ندارد",
          false, LogLevel::Warning, "API Warning: nil"},
         {"not JSON", HttpResponse::Ok("<html>gateway</html>"), u"خطاطی", false, LogLevel::Error,
-         "Parsing Error: "},
+         "Parsing Error: ", "JsonReader: malformed JSON"},
         {"a word of four letters", HttpResponse::Ok(WordReply("ستار")), u"خطاطی", false,
          LogLevel::Error, "not five letters of the keyboard"},
         {"a word of six letters", HttpResponse::Ok(WordReply("ستارها")), u"خطاطی", false,
@@ -104,12 +107,20 @@ TEST_F(DailyWord, EveryReplyOfTheBackendEndsInItsScreenWordAndLogLine) {
         {"an Arabic kaf, not on the keyboard", HttpResponse::Ok(WordReply("كتابی")), u"خطاطی",
          false, LogLevel::Error, "not five letters of the keyboard"},
         {"no SecretWord in data", HttpResponse::Ok(R"({"success":true,"data":{}})"), u"خطاطی",
-         false, LogLevel::Error, "not five letters of the keyboard"},
+         false, LogLevel::Error, "the daily word \"\" is not five letters of the keyboard"},
         {"a word", HttpResponse::Ok(WordReply("ستاره")), u"ستاره", true, LogLevel::Debug,
          "Secret Word: ستاره"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::optional<testing_support::ExpectLog> expected;
+        std::optional<testing_support::ExpectLog> readerWarning;
+        if (c.level != LogLevel::Debug) {
+            expected.emplace(c.level, c.logged);
+        }
+        if (c.readerWarning) {
+            readerWarning.emplace(LogLevel::Warning, c.readerWarning);
+        }
         Clean();
         Data::realTimeNow = {2024, 5, 11, 9, 0, 0};
         http->SetDelivery(FakeHttpBackend::Delivery::Held);
@@ -130,6 +141,7 @@ TEST_F(DailyWord, EveryReplyOfTheBackendEndsInItsScreenWordAndLogLine) {
 }
 
 TEST_F(DailyWord, RetrySpinsTheArrowAndKeepsThePreviousWordUntilTheReplyArrives) {
+    testing_support::ExpectLog expected(LogLevel::Error, "API Error: Connection refused");
     http->ScriptConnectionError(kRequest, "Connection refused");
     WordManagerDaily* words = Create();
     Frames(3);
@@ -166,6 +178,11 @@ TEST_F(DailyWord, WhenFetchesOverlapALateReplyOfAnOlderRequestIsDropped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Only the reply that counts is reported; a dropped one is not.
+        std::optional<testing_support::ExpectLog> expected;
+        if (c.newer.outcome != engine::HttpOutcome::Success) {
+            expected.emplace(LogLevel::Error, "API Error: reset");
+        }
         Clean();
         Data::realTimeNow = {2024, 5, 11, 9, 0, 0};
         http->SetDelivery(FakeHttpBackend::Delivery::Held);
@@ -191,6 +208,9 @@ TEST_F(DailyWord, AWordReceivedForTodayIsKeptWhenALaterFetchForTodayFails) {
     Frames(3);
     ASSERT_EQ(words->secretWord, u"ستاره");
 
+    testing_support::ExpectLog failed(LogLevel::Error, "API Error: HTTP/1.1 503");
+    testing_support::ExpectLog kept(LogLevel::Warning,
+                                    "Daily word: keeping the word already received for 2024-05-11");
     http->ScriptStatus(kRequest, 503, "busy");
     words->RetryButton();
     Frames(3);
@@ -200,6 +220,7 @@ TEST_F(DailyWord, AWordReceivedForTodayIsKeptWhenALaterFetchForTodayFails) {
                        engine::Log::TakeCaptured()));
 
     // Another day has no word yet: the fallback comes in.
+    testing_support::ExpectLog unreachable(LogLevel::Error, "API Error: Connection refused");
     Data::realTimeNow = {2024, 5, 12, 9, 0, 0};
     http->ScriptConnectionError(
         "http://127.0.0.1:47310/games/getDailyDataByPackageName?date=2024-05-12&packageName=com."
@@ -214,23 +235,26 @@ TEST_F(DailyWord, AWordReceivedForTodayIsKeptWhenALaterFetchForTodayFails) {
 // The whole daily family: a round ends, Next asks the backend again.
 class DailyRound : public FlowTest {
 protected:
-    static SceneSpec Spec() {
-        SceneSpec spec;
-        spec.accepted = u"ستاره\nکتیبه\nخطاطی\n";
-        spec.dailyWord = u"ستاره";
-        return spec;
+    static SceneSetup RoundSetup() {
+        SceneSetup setup;
+        setup.accepted = u"ستاره\nکتیبه\nخطاطی\n";
+        setup.dailyWord = u"ستاره";
+        return setup;
     }
 };
 
 TEST_F(DailyRound, NextAfterAWinFetchesTheSameDateAgainAndAFailureKeepsTodaysWord) {
     Data::realTimeNow = {2024, 5, 11, 9, 0, 0};
-    Load<DailyMode>(Spec());
+    Load<DailyMode>(RoundSetup());
     ASSERT_EQ(WordManagerDaily::instance->secretWord, u"ستاره");
     GameManagerDaily::instance->PlayButtonCallback();
     ASSERT_TRUE(Submit<DailyMode>(u"ستاره"));
     ASSERT_EQ(GameManagerDaily::instance->gameState, GameStateDaily::LevelComplete);
     EXPECT_EQ(http->Requests().size(), 1u);
 
+    testing_support::ExpectLog failed(LogLevel::Error, "API Error: Connection reset by peer");
+    testing_support::ExpectLog kept(LogLevel::Warning,
+                                    "Daily word: keeping the word already received for 2024-05-11");
     http->ClearScripts();
     http->ScriptConnectionError(DailyUrlPrefix(), "Connection reset by peer",
                                 engine::FakeHttpBackend::Match::Prefix);
@@ -245,9 +269,11 @@ TEST_F(DailyRound, NextAfterAWinFetchesTheSameDateAgainAndAFailureKeepsTodaysWor
 
 TEST_F(DailyRound, AWordThatIsNotFiveKeyboardLettersNeverReachesScoring) {
     Data::realTimeNow = {2024, 5, 11, 9, 0, 0};
-    SceneSpec spec = Spec();
-    spec.dailyWord = u"ستار";
-    Load<DailyMode>(spec);
+    SceneSetup setup = RoundSetup();
+    setup.dailyWord = u"ستار";
+    testing_support::ExpectLog refused(
+        LogLevel::Error, "API Error: the daily word \"ستار\" is not five letters of the keyboard");
+    Load<DailyMode>(setup);
     EXPECT_EQ(WordManagerDaily::instance->secretWord, u"خطاطی");
     GameManagerDaily::instance->PlayButtonCallback();
     ASSERT_TRUE(Submit<DailyMode>(u"ستاره"));

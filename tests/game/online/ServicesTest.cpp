@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@
 #include "game/services/HouseAdNetwork.h"
 #include "game/services/LocalAnalytics.h"
 #include "game/services/OutsideServices.h"
+#include "tests/support/EventTestAccess.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game {
 namespace {
@@ -198,6 +201,10 @@ TEST_F(ServicesTest, TheRemoteUpdatePopupShowsOnceARunButTheBackendOneEveryStart
 }
 
 TEST_F(ServicesTest, TheVersionRequestNamesThePackageAndPlatform) {
+    const nlohmann::json reply = {
+        {"data", {{"game", {{"LastVersion", engine::Application::Version()}}}}}};
+    http->ScriptBody(std::string(kBase) + "/games/getGameByPackageName", reply.dump(),
+                     FakeHttpBackend::Match::Prefix);
     LoadCheck<UpdateBC>();
     ASSERT_EQ(http->Requests().size(), 1u);
     EXPECT_EQ(http->Requests()[0], std::string(kBase) +
@@ -205,16 +212,26 @@ TEST_F(ServicesTest, TheVersionRequestNamesThePackageAndPlatform) {
                                        "&platform=android");
 }
 
+struct LogLine {
+    engine::LogLevel level;
+    const char* text;
+};
+
 struct BadReplyCase {
     const char* name;
     long status;  // 0: connection failure
     const char* body;
+    std::vector<LogLine> logged;  // what the two checks say about the reply
 };
 
 class BadVersionReply : public ServicesTest, public ::testing::WithParamInterface<BadReplyCase> {};
 
 TEST_P(BadVersionReply, ShowsNothing) {
     const BadReplyCase& c = GetParam();
+    std::vector<std::unique_ptr<testing_support::ExpectLog>> expected;
+    for (const LogLine& line : c.logged) {
+        expected.push_back(std::make_unique<testing_support::ExpectLog>(line.level, line.text));
+    }
     const std::string url = std::string(kBase) + "/games/getGameByPackageName";
     if (c.status == 0) {
         http->ScriptConnectionError(url, "refused", FakeHttpBackend::Match::Prefix);
@@ -232,14 +249,55 @@ TEST_P(BadVersionReply, ShowsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, BadVersionReply,
-    ::testing::Values(BadReplyCase{"refused", 0, ""}, BadReplyCase{"serverError", 500, "{}"},
-                      BadReplyCase{"notJson", 200, "<html>"},
-                      BadReplyCase{"noData", 200, R"({"success":true})"},
-                      BadReplyCase{"noGame", 200, R"({"data":{}})"},
-                      BadReplyCase{"gameNotObject", 200, R"({"data":{"game":"9.9.9"}})"}),
+    ::testing::Values(
+        BadReplyCase{
+            "refused",
+            0,
+            "",
+            {{engine::LogLevel::Error, "refused"},
+             {engine::LogLevel::Warning, "remote config: HTTP/1.1 503 Service Unavailable"},
+             {engine::LogLevel::Error, "FetchComplete was unsuccessful"}}},
+        BadReplyCase{
+            "serverError",
+            500,
+            "{}",
+            {{engine::LogLevel::Error, "HTTP/1.1 500 Internal Server Error"},
+             {engine::LogLevel::Warning, "remote config: HTTP/1.1 500 Internal Server Error"},
+             {engine::LogLevel::Error, "FetchComplete was unsuccessful"}}},
+        BadReplyCase{"notJson",
+                     200,
+                     "<html>",
+                     {{engine::LogLevel::Warning, "JsonReader: malformed JSON"},
+                      {engine::LogLevel::Warning, "version check: the reply has no data.game: "},
+                      {engine::LogLevel::Warning, "remote config: the reply is not a JSON object"},
+                      {engine::LogLevel::Error, "FetchComplete was unsuccessful"}}},
+        BadReplyCase{
+            "noData",
+            200,
+            R"({"success":true})",
+            {{engine::LogLevel::Warning, "version check: the reply has no data.game"},
+             {engine::LogLevel::Warning, "remote config: \"success\" is not a string; skipped"}}},
+        BadReplyCase{
+            "noGame",
+            200,
+            R"({"data":{}})",
+            {{engine::LogLevel::Warning, "version check: the reply has no data.game"},
+             {engine::LogLevel::Warning, "remote config: \"data\" is not a string; skipped"}}},
+        BadReplyCase{
+            "gameNotObject",
+            200,
+            R"({"data":{"game":"9.9.9"}})",
+            {{engine::LogLevel::Warning,
+              "JsonReader: member \"data.game\" should be object but is string"},
+             {engine::LogLevel::Warning, "version check: the reply has no data.game"},
+             {engine::LogLevel::Warning, "remote config: \"data\" is not a string; skipped"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServicesTest, AFailedFetchLogsItsStatusAndShowsNothing) {
+    testing_support::ExpectLog refused(engine::LogLevel::Warning,
+                                       "remote config: HTTP/1.1 500 Internal Server Error");
+    testing_support::ExpectLog failed(engine::LogLevel::Error,
+                                      "FetchComplete was unsuccessful\nLastFetchStatus: Failure");
     http->ScriptStatus(std::string(kBase) + "/remote-config", 500);
     LoadCheck<RCManager>();
     EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), engine::LogLevel::Error,
@@ -248,6 +306,13 @@ TEST_F(ServicesTest, AFailedFetchLogsItsStatusAndShowsNothing) {
 }
 
 TEST_F(ServicesTest, TheUpdateButtonOpensTheStorePageAndTheDismissButtonOnlyHides) {
+    // Both checks find the installed version: only the buttons move the popup.
+    const std::string installed = engine::Application::Version();
+    http->ScriptBody(std::string(kBase) + "/remote-config",
+                     nlohmann::json{{"game_version", installed}}.dump());
+    http->ScriptBody(std::string(kBase) + "/games/getGameByPackageName",
+                     nlohmann::json{{"data", {{"game", {{"LastVersion", installed}}}}}}.dump(),
+                     FakeHttpBackend::Match::Prefix);
     auto* remote = LoadCheck<RCManager>();
     popup->SetActive(true);
     remote->HideUpdatePopup();
@@ -312,6 +377,9 @@ TEST_F(ServicesTest, UnavailableServicesAndAnUnfinishedFetchOnlyLogAnError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
+        testing_support::ExpectLog checkFailed(engine::LogLevel::Error, c.line);
+        testing_support::ExpectLog unfinished(engine::LogLevel::Error,
+                                              "Retrieval hasn't finished.");
         auto scripted = std::make_unique<ScriptedRemoteConfig>();
         scripted->status = c.status;
         scripted->failure = c.failure;
@@ -368,7 +436,8 @@ TEST_F(ServicesTest, PushedConfigurationChangesAreActivatedAndErrorsLogged) {
     EXPECT_TRUE(Logged(lines, engine::LogLevel::Debug,
                        "Keys from ActivateValuesOnConfigUpdate activated."));
     EXPECT_EQ(OutsideServices::RemoteConfig().GetValue("extra"), "b");
-    OutsideServices::RemoteConfig().onConfigUpdate.Raise({{}, 3});
+    engine::EventTestAccess::Raise(OutsideServices::RemoteConfig().onConfigUpdate,
+                                   RemoteConfigService::ConfigUpdate{{}, 3});
     EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), engine::LogLevel::Debug,
                        "Error occurred while listening: 3"));
 }
@@ -405,6 +474,7 @@ TEST(AdSettings, OverridesAreCheckedAndBadOnesKeepTheDefaults) {
         double seconds;
         const char* fill;
         bool rewardedIsDefault;
+        const char* refusal = nullptr;  // the warning about a value that is not taken
     };
     const std::string defaultRewarded = [] {
         unsetenv("TIRVANDEL_AD_REWARDED_ID");
@@ -413,15 +483,26 @@ TEST(AdSettings, OverridesAreCheckedAndBadOnesKeepTheDefaults) {
     }();
     const Case cases[] = {
         {"TIRVANDEL_HOUSE_AD_SECONDS", "7", 7, "ok", true},
-        {"TIRVANDEL_HOUSE_AD_SECONDS", "0", 15, "ok", true},
-        {"TIRVANDEL_HOUSE_AD_SECONDS", "5s", 15, "ok", true},
+        {"TIRVANDEL_HOUSE_AD_SECONDS", "0", 15, "ok", true,
+         "TIRVANDEL_HOUSE_AD_SECONDS must be a number of seconds from 1 to 600; keeping 15, "
+         "not \"0\""},
+        {"TIRVANDEL_HOUSE_AD_SECONDS", "5s", 15, "ok", true,
+         "TIRVANDEL_HOUSE_AD_SECONDS must be a number of seconds from 1 to 600; keeping 15, "
+         "not \"5s\""},
         {"TIRVANDEL_HOUSE_AD_FILL", "none", 15, "none", true},
         {"TIRVANDEL_HOUSE_AD_FILL", "error", 15, "error", true},
-        {"TIRVANDEL_HOUSE_AD_FILL", "sometimes", 15, "ok", true},
+        {"TIRVANDEL_HOUSE_AD_FILL", "sometimes", 15, "ok", true,
+         "TIRVANDEL_HOUSE_AD_FILL must be ok, none or error; keeping ok, not \"sometimes\""},
         {"TIRVANDEL_AD_REWARDED_ID", "11111111-2222-3333-4444-555555555555", 15, "ok", false},
-        {"TIRVANDEL_AD_REWARDED_ID", "not-a-guid", 15, "ok", true},
+        {"TIRVANDEL_AD_REWARDED_ID", "not-a-guid", 15, "ok", true,
+         "TIRVANDEL_AD_REWARDED_ID must be a 36-character GUID; keeping the built-in id, not "
+         "\"not-a-guid\""},
     };
     for (const Case& c : cases) {
+        std::optional<testing_support::ExpectLog> refused;
+        if (c.refusal) {
+            refused.emplace(engine::LogLevel::Warning, c.refusal);
+        }
         setenv(c.variable, c.value, 1);
         BuildSettings::Reload();
         EXPECT_EQ(BuildSettings::HouseAdSeconds(), c.seconds) << c.variable << "=" << c.value;

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "game/online/GetRealDate.h"
 #include "game/online/GlobalTimeScript.h"
 #include "tests/game/online/OnlineFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game::testing {
 namespace {
@@ -66,14 +68,17 @@ TEST_F(WorldTime, ABadReplyIsAFailedFetchThatKeepsTheEarlierDate) {
         const char* what;
         engine::HttpResponse reply;
         const char* logged;
+        const char* warning = nullptr;  // the reader's own warning about the reply
     };
     const std::vector<Case> cases = {
         {"unreachable", engine::HttpResponse::ConnectionFailure("Connection refused"),
          "Error: Connection refused"},
         {"HTTP 500", engine::HttpResponse::FromStatus(500, "{}"), "Error: "},
-        {"not JSON", engine::HttpResponse::Ok("<html>busy</html>"), "not JSON"},
+        {"not JSON", engine::HttpResponse::Ok("<html>busy</html>"), "not JSON",
+         "JsonReader: malformed JSON"},
         {"no datetime", engine::HttpResponse::Ok(R"({"unixtime":1715437800})"), "no date"},
-        {"datetime not a string", engine::HttpResponse::Ok(R"({"datetime":20240511})"), "no date"},
+        {"datetime not a string", engine::HttpResponse::Ok(R"({"datetime":20240511})"), "no date",
+         "JsonReader: member \"datetime\" should be string but is number"},
         {"no time", engine::HttpResponse::Ok(TimeReply("2024-05-12")), "no date"},
         {"no leading date", engine::HttpResponse::Ok(TimeReply("T2024-05-12 10:00:00")), "no date"},
         {"not a calendar date", engine::HttpResponse::Ok(TimeReply("2024-13-45T10:00:00")),
@@ -87,6 +92,10 @@ TEST_F(WorldTime, ABadReplyIsAFailedFetchThatKeepsTheEarlierDate) {
         Frames(3);
         ASSERT_TRUE(Data::isFetchingOkay);
 
+        std::optional<testing_support::ExpectLog> expected;
+        if (c.warning) {
+            expected.emplace(LogLevel::Warning, c.warning);
+        }
         http->Script(WorldTimeUrl(), c.reply);
         api->RetryGetDate();
         Frames(3);
@@ -246,6 +255,8 @@ TEST_F(WorldTime, TheTimeProbesOnlyLog) {
     Frames(3);
     EXPECT_TRUE(Logged(LogLevel::Debug, "Real-time date: 2024-05-11", engine::Log::TakeCaptured()));
 
+    testing_support::ExpectLog expected(LogLevel::Error,
+                                        "Error getting time from server: Connection refused");
     http->ScriptConnectionError(timeFile, "Connection refused");
     probe->GetDate();
     Frames(3);

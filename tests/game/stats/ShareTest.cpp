@@ -10,6 +10,7 @@
 #include "game/stats/RoundRecorderT.h"
 #include "game/stats/ShareText.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game::testing {
 namespace {
@@ -52,15 +53,15 @@ protected:
 
     RoundRecorderLevels* LoadLevel() {
         engine::PlayerPrefs::SetInt("level", kLevel);
-        SceneSpec spec;
+        SceneSetup setup;
         for (const auto& guess : kGuesses) {
-            spec.accepted += guess + u"\n";
+            setup.accepted += guess + u"\n";
         }
-        spec.accepted += kSecret + u"\n";
+        setup.accepted += kSecret + u"\n";
         RoundRecorderLevels* recorder = nullptr;
         engine::SceneManager::Register(
-            kTestScene, "share test", [spec, &recorder](engine::World& world) {
-                BuildModeScene<LevelsMode>(world, spec);
+            kTestScene, "share test", [setup, &recorder](engine::World& world) {
+                BuildModeScene<LevelsMode>(world, setup);
                 engine::GameObject* object = world.CreateObject("recorder");
                 recorder = object->AddComponent<RoundRecorderLevels>();
                 recorder->words = {u"تیروندل · مرحله", u"از"};
@@ -84,7 +85,11 @@ TEST_F(ShareTest, AWinInRowFourWithAHintedTileSharesItsRowsButNotTheWord) {
     // Nothing is finished yet: nothing to share, the clipboard is left alone.
     engine::Clipboard::SetText("older");
     engine::Log::TakeCaptured();
-    recorder->ShareResult();
+    {
+        testing_support::ExpectLog nothingToShare(engine::LogLevel::Warning,
+                                                  "levels share: no finished puzzle to share");
+        recorder->ShareResult();
+    }
     EXPECT_EQ(engine::Clipboard::Text(), "older");
     EXPECT_TRUE(Logged(engine::Log::TakeCaptured(), engine::LogLevel::Warning, "no finished"));
 

@@ -10,6 +10,7 @@
 #include "game/stats/ModeStatistics.h"
 #include "game/stats/RoundRecorderT.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/ExpectLog.h"
 
 namespace game::testing {
 namespace {
@@ -22,18 +23,18 @@ const std::u16string kSecret = u"ستاره";
 const std::vector<std::u16string> kWrong = {u"ججججج", u"ححححح", u"خخخخخ",
                                             u"چچچچچ", u"ععععع", u"غغغغغ"};
 
-SceneSpec Spec() {
-    SceneSpec spec;
+SceneSetup DefaultSetup() {
+    SceneSetup setup;
     for (const auto& word : kWrong) {
-        spec.accepted += word + u"\n";
+        setup.accepted += word + u"\n";
     }
-    spec.accepted += kSecret + u"\n";
+    setup.accepted += kSecret + u"\n";
     for (int level = 0; level < 12; ++level) {
-        spec.accepted += std::u16string(LevelTable::Row(level)->word) + u"\n";
+        setup.accepted += std::u16string(LevelTable::Row(level)->word) + u"\n";
     }
-    spec.recordWords = kSecret + u"\r\n";
-    spec.dailyWord = kSecret;
-    return spec;
+    setup.recordWords = kSecret + u"\r\n";
+    setup.dailyWord = kSecret;
+    return setup;
 }
 
 class StatisticsTest : public FlowTest {
@@ -41,15 +42,16 @@ protected:
     // A mode scene as the game builds it, with the mode's round recorder.
     template <class Mode>
     void Load() {
-        const SceneSpec spec = Spec();
+        const SceneSetup setup = DefaultSetup();
         if constexpr (std::is_same_v<Mode, DailyMode>) {
-            http->ScriptBody(DailyUrlPrefix(), DailyReply(spec.dailyWord),
+            http->ScriptBody(DailyUrlPrefix(), DailyReply(setup.dailyWord),
                              engine::FakeHttpBackend::Match::Prefix);
         }
-        engine::SceneManager::Register(kTestScene, "statistics test", [spec](engine::World& world) {
-            BuildModeScene<Mode>(world, spec);
-            world.CreateObject("recorder")->AddComponent<RoundRecorderT<Mode>>();
-        });
+        engine::SceneManager::Register(
+            kTestScene, "statistics test", [setup](engine::World& world) {
+                BuildModeScene<Mode>(world, setup);
+                world.CreateObject("recorder")->AddComponent<RoundRecorderT<Mode>>();
+            });
         engine::SceneManager::LoadSceneNow(kTestScene);
         Frame();
         // The daily's word comes from the (fake) backend a few frames later.
@@ -167,6 +169,10 @@ TEST(ModeStatistics, ASkippedNightEndsTheDailyStreak) {
 }
 
 TEST(ModeStatistics, DamagedStoredNumbersReadAsZeroAndTheRestIsKept) {
+    testing_support::ExpectLog negative(engine::LogLevel::Warning,
+                                        "statistics: StatsDailyWins holds -3, read as 0");
+    testing_support::ExpectLog pastTheRows(engine::LogLevel::Warning,
+                                           "statistics: a win in row 9 is counted in row 6");
     PlayerPrefs::SetBackend(nullptr);
     engine::Log::TakeCaptured();
     PlayerPrefs::SetInt("StatsDailyPlayed", 7);

@@ -1,9 +1,8 @@
+#pragma once
+
 #include "game/core/KeyboardColorizerT.h"
 
 #include "engine/core/GameObject.h"
-#include "game/core/KeyboardColorizer.h"
-#include "game/core/KeyboardColorizerDaily.h"
-#include "game/core/KeyboardColorizerLevels.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerDaily.h"
 #include "game/flow/GameManagerLevels.h"
@@ -12,6 +11,8 @@ namespace game {
 
 template <class Mode, class Derived>
 void KeyboardColorizerT<Mode, Derived>::Awake() {
+    static_assert(KeyboardColorizerHooks<Derived>,
+                  "a keyboard colourer declares every KeyboardColorizerHooks hook");
     keys.clear();
     for (KeyboardKey* key : gameObject().template GetComponentsInChildren<KeyboardKey>()) {
         keys.emplace_back(key);
@@ -81,9 +82,5 @@ void KeyboardColorizerT<Mode, Derived>::Colorize(std::u16string_view secretWord,
         }
     }
 }
-
-template class KeyboardColorizerT<RecordMode, KeyboardColorizer>;
-template class KeyboardColorizerT<LevelsMode, KeyboardColorizerLevels>;
-template class KeyboardColorizerT<DailyMode, KeyboardColorizerDaily>;
 
 }  // namespace game

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <SDL_scancode.h>
-
 #include <string_view>
 
-namespace engine {
+namespace game {
 
 // The standard Persian keyboard (ISIRI 9147, as on common desktop systems), for players whose
 // system layout is Latin: a key position gives the Persian letter printed there.
@@ -18,8 +16,9 @@ public:
     // The 33 letters of the game's keyboard, in alphabetical order.
     static constexpr std::u16string_view kLetters = u"آابپتثجچحخدذرزژسشصضطظعغفقکگلمنوهی";
 
-    // The letter at this key position, or 0 when the key holds none of the 33.
-    static char16_t FromLatin(SDL_Scancode scancode, bool shift);
+    // The letter at this key position, or 0 when the key holds none of the 33. A position is named
+    // by the character a US layout prints on it: 'q', '[', ';', '\'', ','.
+    static char16_t FromLatin(char latinKey, bool shift);
     // A character typed on a Persian or Arabic system layout as one of the 33 letters, or 0. The
     // word lists hold no hamza forms, Arabic kaf or yeh, or teh marbuta: those fold into the
     // letter a Persian keyboard has for them (ك→ک, ي ى ئ→ی, أ إ ٱ→ا, ؤ→و, ة ۀ ھ→ه).
@@ -27,4 +26,4 @@ public:
     static bool IsLetter(char32_t ch);
 };
 
-}  // namespace engine
+}  // namespace game

@@ -1,3 +1,5 @@
+#pragma once
+
 #include "game/economy/HintManagerT.h"
 
 #include <algorithm>
@@ -9,15 +11,14 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Utf.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Appear.h"
 #include "game/core/DataManager.h"
 #include "game/core/Fa.h"
 #include "game/core/InputManager.h"
 #include "game/core/InputManagerDaily.h"
 #include "game/core/InputManagerLevels.h"
+#include "game/core/PrefsKeys.h"
 #include "game/core/WordContainer.h"
-#include "game/economy/HintManager.h"
-#include "game/economy/HintManagerDaily.h"
-#include "game/economy/HintManagerLevels.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerDaily.h"
 #include "game/flow/GameManagerLevels.h"
@@ -27,29 +28,28 @@
 
 namespace game {
 
-namespace {
+// Helpers of the hint controllers.
+namespace hint_helpers {
 
-void Show(const engine::Ref<engine::GameObject>& object, const char* field) {
+inline void Show(const engine::Ref<engine::GameObject>& object, const char* field) {
     if (!object) {
         engine::Log::Warning(std::string("hints: ") + field + " is not set; nothing to show");
         return;
     }
-    object->SetActive(true);
+    engine::Appear::Show(object.get());
 }
 
 // Hiding a popup a scene does not have is nothing to report: the record mode has no
 // explanation popups, yet every close button hides them.
-void Hide(const engine::Ref<engine::GameObject>& object) {
-    if (object) {
-        object->SetActive(false);
-    }
+inline void Hide(const engine::Ref<engine::GameObject>& object) {
+    engine::Appear::Hide(object.get());
 }
 
-std::u16string ShapedNumber(std::int32_t value) {
+inline std::u16string ShapedNumber(std::int32_t value) {
     return Fa::faConvert(engine::Utf::ToUtf16(std::to_string(value)));
 }
 
-DataManager* Ledger(const char* mode, const char* operation) {
+inline DataManager* Ledger(const char* mode, const char* operation) {
     DataManager* ledger = DataManager::instance.get();
     if (!ledger) {
         engine::Log::Error(std::string(mode) + " hints: " + operation +
@@ -58,10 +58,12 @@ DataManager* Ledger(const char* mode, const char* operation) {
     return ledger;
 }
 
-}  // namespace
+}  // namespace hint_helpers
 
 template <class Mode, class Derived>
 void HintManagerT<Mode, Derived>::Awake() {
+    static_assert(HintManagerHooks<Derived, State>,
+                  "a hint controller declares every HintManagerHooks hook");
     if (!engine::SingleInstance::Claim(instance, static_cast<Derived*>(this))) {
         return;
     }
@@ -79,10 +81,10 @@ void HintManagerT<Mode, Derived>::Awake() {
 template <class Mode, class Derived>
 void HintManagerT<Mode, Derived>::Start() {
     if (keyboardPriceText) {
-        keyboardPriceText->SetText(ShapedNumber(keyboardHintPrice));
+        keyboardPriceText->SetText(hint_helpers::ShapedNumber(keyboardHintPrice));
     }
     if (letterPriceText) {
-        letterPriceText->SetText(ShapedNumber(letterHintPrice));
+        letterPriceText->SetText(hint_helpers::ShapedNumber(letterHintPrice));
     }
     using GameManager = typename Traits::GameManager;
     stateConnection_ = GameManager::onGameStateChanged.Subscribe(
@@ -115,9 +117,9 @@ void HintManagerT<Mode, Derived>::StartAllHintsNotice() {
 
 template <class Mode, class Derived>
 engine::Task HintManagerT<Mode, Derived>::WaitForPopupAllHints() {
-    Show(popupAllHints, "popupAllHints");
+    hint_helpers::Show(popupAllHints, "popupAllHints");
     co_await engine::WaitForSeconds{kAllHintsSeconds};
-    Hide(popupAllHints);
+    hint_helpers::Hide(popupAllHints);
 }
 
 template <class Mode, class Derived>
@@ -127,10 +129,10 @@ bool HintManagerT<Mode, Derived>::ExplanationShown(std::string_view key,
     if (key.empty() || engine::PlayerPrefs::GetInt(key, PrefsKeys::kTutorialShownDefault) != 0) {
         return true;
     }
-    Hide(other);
-    Hide(popupShop);
-    Hide(popupNC);
-    Show(popup, "an explanation popup");
+    hint_helpers::Hide(other);
+    hint_helpers::Hide(popupShop);
+    hint_helpers::Hide(popupNC);
+    hint_helpers::Show(popup, "an explanation popup");
     // Stored before the player answers: the explanation shows once, confirmed or not.
     engine::PlayerPrefs::SetInt(key, 1);
     return false;
@@ -143,12 +145,12 @@ void HintManagerT<Mode, Derived>::LetterHint() {
         StartAllHintsNotice();
         return;
     }
-    DataManager* ledger = Ledger(Traits::kName, "LetterHint");
+    DataManager* ledger = hint_helpers::Ledger(Traits::kName, "LetterHint");
     if (!ledger) {
         return;
     }
     if (ledger->coins < letterHintPrice) {
-        Show(popupNC, "popupNC");
+        hint_helpers::Show(popupNC, "popupNC");
         return;
     }
     if (ExplanationShown(Derived::kLetterHintTutorialKey, popupLetter, popupKB)) {
@@ -192,7 +194,7 @@ void HintManagerT<Mode, Derived>::GiveLetterHint(HintCharge charge) {
     }
     DataManager* ledger = nullptr;
     if (charge == HintCharge::Paid) {
-        ledger = Ledger(Traits::kName, "LetterHintOKButton");
+        ledger = hint_helpers::Ledger(Traits::kName, "LetterHintOKButton");
         if (!ledger) {
             return;
         }
@@ -206,7 +208,7 @@ void HintManagerT<Mode, Derived>::GiveLetterHint(HintCharge charge) {
     if (ledger) {
         ledger->RemoveCoins(letterHintPrice);
     }
-    Hide(popupLetter);
+    hint_helpers::Hide(popupLetter);
 }
 
 template <class Mode, class Derived>
@@ -244,43 +246,43 @@ void HintManagerT<Mode, Derived>::KeyboarHintOKButton() {
         StartAllHintsNotice();
         return;
     }
-    DataManager* ledger = Ledger(Traits::kName, "KeyboarHintOKButton");
+    DataManager* ledger = hint_helpers::Ledger(Traits::kName, "KeyboarHintOKButton");
     if (!ledger) {
         return;
     }
     if (ledger->coins < keyboardHintPrice) {
-        Show(popupNC, "popupNC");
+        hint_helpers::Show(popupNC, "popupNC");
         return;
     }
     const auto pick = engine::Random::Range(0, static_cast<int>(absent.size()));
     absent[static_cast<std::size_t>(pick)]->SetInvalid();
     ledger->RemoveCoins(keyboardHintPrice);
-    Hide(popupKB);
+    hint_helpers::Hide(popupKB);
 }
 
 template <class Mode, class Derived>
 void HintManagerT<Mode, Derived>::HintPopupClose() {
-    Hide(popupKB);
-    Hide(popupLetter);
-    Hide(popupNC);
-    Hide(popupShop);
+    hint_helpers::Hide(popupKB);
+    hint_helpers::Hide(popupLetter);
+    hint_helpers::Hide(popupNC);
+    hint_helpers::Hide(popupShop);
 }
 
 template <class Mode, class Derived>
 void HintManagerT<Mode, Derived>::ShopPopup() {
-    Show(popupShop, "popupShop");
-    Hide(popupKB);
-    Hide(popupLetter);
-    Hide(popupNC);
+    hint_helpers::Show(popupShop, "popupShop");
+    hint_helpers::Hide(popupKB);
+    hint_helpers::Hide(popupLetter);
+    hint_helpers::Hide(popupNC);
 }
 
 template <class Mode, class Derived>
 void HintManagerT<Mode, Derived>::BackButtonShopPopup() {
-    Hide(popupShop);
+    hint_helpers::Hide(popupShop);
 }
 
 template <class Mode, class Derived>
-void HintManagerT<Mode, Derived>::GameStateChangedCallback(State state) {
+void HintManagerT<Mode, Derived>::ForgetPlacesAsTheRoundEnds(State state) {
     switch (state) {
         case State::Game:
             shouldReset = false;
@@ -295,9 +297,5 @@ void HintManagerT<Mode, Derived>::GameStateChangedCallback(State state) {
             break;
     }
 }
-
-template class HintManagerT<RecordMode, HintManager>;
-template class HintManagerT<LevelsMode, HintManagerLevels>;
-template class HintManagerT<DailyMode, HintManagerDaily>;
 
 }  // namespace game

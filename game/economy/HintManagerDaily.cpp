@@ -1,0 +1,9 @@
+#include "game/economy/HintManagerDaily.h"
+
+#include "game/economy/HintManagerT.inl"
+
+namespace game {
+
+template class HintManagerT<DailyMode, HintManagerDaily>;
+
+}  // namespace game

@@ -1,0 +1,11 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/ExpectLog.h"
+
+// Every test program's main: GoogleTest plus the listener that fails a test on any warning or
+// error log line it did not declare.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    testing_support::InstallLogListener();
+    return RUN_ALL_TESTS();
+}
