@@ -2,14 +2,23 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "scenes/GameScenes.h"
+#ifdef __EMSCRIPTEN__
+#include "scenes/WebGame.h"
+#else
 #include "engine/headless/HeadlessDriver.h"
 #include "game/services/AttributionService.h"
 #include "game/services/OutsideServices.h"
-#include "scenes/GameScenes.h"
+#endif
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     scenes::GameScenes::Register();
+#ifdef __EMSCRIPTEN__
+    // The page's log goes to the browser's console; analytics stay in memory.
+    engine::Log::SetEcho(true);
+    return scenes::WebGame::Main(args);
+#else
     for (const std::string& arg : args) {
         if (arg == "--headless") {
             // Scripted runs keep attribution events in memory unless a log file is named.
@@ -21,4 +30,5 @@ int main(int argc, char** argv) {
     game::AttributionService::UseLogFile();
     game::OutsideServices::UseLogFile();
     return scenes::GameScenes::RunWindow(args);
+#endif
 }

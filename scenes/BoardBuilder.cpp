@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScaleToFit.h"
 #include "engine/ui/Text.h"
+#include "game/core/BoardMotion.h"
 #include "game/core/KeyboardKey.h"
 #include "game/core/LetterContainer.h"
 #include "game/core/WordContainer.h"
@@ -54,6 +55,7 @@ Board BoardBuilder::Build(UiBuilder& ui, engine::GameObject* gamePanel) {
     engine::GameObject* rows =
         ui.Node("board", gamePanel, {0, kBoardTop, kCanvasWidth, kBoardHeight});
     board.rows = rows;
+    rows->AddComponent<game::BoardMotion>();
     for (int r = 0; r < kRows; ++r) {
         const float top = TileBox(r, 0).top;
         engine::GameObject* row = ui.Node(UiBuilder::Indexed("wordContainers", r), rows,

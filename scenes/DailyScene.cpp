@@ -5,6 +5,7 @@
 #include "engine/core/Utf.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Appear.h"
 #include "engine/ui/Image.h"
 #include "game/core/InputManagerDaily.h"
 #include "game/core/KeyboardColorizerDaily.h"
@@ -38,15 +39,8 @@ constexpr const char* kIconStreak = "pictures/icon_streak.svg";
 constexpr const char* kIconHourglass = "pictures/icon_hourglass.svg";
 constexpr const char* kIconLoading = "pictures/icon_loading.svg";
 
-constexpr Box kPopupCard{90, 640, 900, 720};
-constexpr float kPopupButtonHeight = 150;
-
-// The two buttons at the foot of a popup card: the main one on the right.
-Box PopupButton(Box card, int slot) {
-    const float width = card.width / 2 - 70;
-    return {slot == 0 ? card.width / 2 + 10 : 60, card.height - kPopupButtonHeight - 70, width,
-            kPopupButtonHeight};
-}
+constexpr Box kPopupCard = ModeScreens::kPopupCard;
+constexpr float kPopupButtonHeight = ModeScreens::kPopupButtonHeight;
 
 // The daily start panel: the night, the streak, the countdown and the way in.
 struct StartPanel {
@@ -113,9 +107,9 @@ GameObject* Question(UiBuilder& ui, std::string name, std::u16string_view messag
                      std::u16string_view yesCaption, engine::Button*& no, std::string noName,
                      std::u16string_view noCaption) {
     GameObject* card = ui.Popup(std::move(name), nullptr, kPopupCard, message, icon);
-    yes = ui.TextButton(std::move(yesName), card, PopupButton(kPopupCard, 0), yesCaption,
-                        ButtonLook::Primary, 54);
-    no = ui.TextButton(std::move(noName), card, PopupButton(kPopupCard, 1), noCaption,
+    yes = ui.TextButton(std::move(yesName), card, ModeScreens::PopupButton(kPopupCard, 0),
+                        yesCaption, ButtonLook::Primary, 54);
+    no = ui.TextButton(std::move(noName), card, ModeScreens::PopupButton(kPopupCard, 1), noCaption,
                        ButtonLook::Quiet, 54);
     return card->parent();
 }
@@ -203,11 +197,8 @@ void DailyScene::Build(engine::World& world) {
                        420, kPopupButtonHeight},
                       Texts::close, ButtonLook::Primary, 54);
     // The popup is the screen's to close.
-    ncClose->AddListener([ref = engine::Ref<GameObject>(ncPopUp)] {
-        if (ref) {
-            ref->SetActive(false);
-        }
-    });
+    ncClose->AddListener(
+        [ref = engine::Ref<GameObject>(ncPopUp)] { engine::Appear::Hide(ref.get()); });
     // Short of the 400 coins, or of a hint's price: an ad brings a few.
     engine::Button* ncWatchAd = AdLayer::WatchAdButton(
         ui, ncPopUp,

@@ -8,7 +8,7 @@ namespace scenes {
 // menu.
 class EntryScene {
 public:
-    static constexpr const char* kStoryClip = "sounds/story.wav";
+    static constexpr const char* kStoryClip = "sounds/story.ogg";
     static void Build(engine::World& world);
 };
 

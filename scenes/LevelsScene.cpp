@@ -5,6 +5,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
+#include "game/core/DataManager.h"
 #include "game/core/Fa.h"
 #include "game/core/InputManagerLevels.h"
 #include "game/core/KeyboardColorizerLevels.h"
@@ -229,7 +230,20 @@ void LevelsScene::Build(engine::World& world) {
         swipe->circleSprite.push_back(engine::Sprite::Get(Art::Page("page_circle", p + 1)));
         swipe->levelTexts.push_back(game::Fa::faConvert(Texts::pageCaptions[p]));
         swipe->vegs.emplace_back(select.vegs[p]);
+        swipe->decoration.emplace_back(select.vegs[p]);
     }
+    swipe->decoration.emplace_back(&select.circleImage->gameObject());
+    swipe->decoration.emplace_back(select.levelText->gameObject().parent());
+    swipe->levelsPerPage = kButtonsPerPage;
+    // After a win the select is ready on the page of the level that comes next.
+    world.CreateObject("LevelPageLink")
+        ->AddComponent<EventLink>()
+        ->Hold(game::LevelsWinHooks::levelSetter.Subscribe(
+            [ref = engine::Ref<game::SwipeController>(swipe)] {
+                if (ref && game::DataManager::instance) {
+                    ref->JumpToPageOf(game::DataManager::instance->level);
+                }
+            }));
     auto* dots = select.pageArea->AddComponent<PageDots>();
     dots->swipe = swipe;
     for (engine::Image* dot : select.dots) {

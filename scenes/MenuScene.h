@@ -9,7 +9,7 @@ class MenuScene {
 public:
     static constexpr int kLetterHintPrice = 30;
     static constexpr int kKeyboardHintPrice = 20;
-    static constexpr const char* kMusicClip = "sounds/music_loop.wav";
+    static constexpr const char* kMusicClip = "sounds/music_loop.ogg";
     static constexpr float kMusicVolume = 0.4f;
 
     static void Build(engine::World& world);

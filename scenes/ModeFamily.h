@@ -39,6 +39,10 @@ class ModeFamily {
 public:
     using Traits = game::ModeTraits<Mode>;
 
+    static constexpr float kPanelFadeSeconds = 0.22f;
+    // The scored row stays in view about a second before the end panel comes over it.
+    static constexpr float kEndPanelDelay = 1.0f;
+
     // The score keeper, the state machine and the panels, in that order.
     static void AddHead(engine::World& world, Family<Mode>& family, const GameScreen& game,
                         const EndScreen& levelComplete, const EndScreen& gameover) {
@@ -58,6 +62,8 @@ public:
         ui->gameoverCoins = gameover.coins;
         ui->gameoverSecretWord = gameover.secretWord;
         ui->gameoverBestScore = gameover.bestScore;
+        ui->panelFadeSeconds = kPanelFadeSeconds;
+        ui->endPanelDelay = kEndPanelDelay;
         family.uiManager = ui;
     }
 

@@ -1,5 +1,6 @@
 #include "scenes/ModeScreens.h"
 
+#include "engine/ui/Appear.h"
 #include "engine/ui/CentreBetween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/StackAbove.h"
@@ -16,17 +17,13 @@ namespace {
 
 constexpr float kWidth = 1080;
 constexpr float kCardLeft = (kWidth - ModeScreens::kCardWidth) / 2;
-constexpr Box kPopupCard{90, 640, 900, 720};
-constexpr float kPopupButtonHeight = 150;
+}  // namespace
 
-// The two buttons at the foot of a popup card: the main one on the right.
-Box PopupButton(Box card, int slot) {
+Box ModeScreens::PopupButton(Box card, int slot) {
     const float width = card.width / 2 - 70;
     return {slot == 0 ? card.width / 2 + 10 : 60, card.height - kPopupButtonHeight - 70, width,
             kPopupButtonHeight};
 }
-
-}  // namespace
 
 engine::Text* ModeScreens::CoinCounter(UiBuilder& ui, engine::GameObject* parent, Box box,
                                        std::string labelName) {
@@ -306,11 +303,9 @@ engine::GameObject* ModeScreens::BuildTutorial(UiBuilder& ui, std::string name) 
     engine::Button* close =
         ui.TextButton("closeTutorial", card, {(w - 420) / 2, kCardHeight - 220, 420, 150},
                       Texts::close, ButtonLook::Primary);
-    close->AddListener([ref = engine::Ref<engine::GameObject>(panel)] {
-        if (ref) {
-            ref->SetActive(false);
-        }
-    });
+    close->AddListener(
+        [ref = engine::Ref<engine::GameObject>(panel)] { engine::Appear::Hide(ref.get()); });
+    panel->AddComponent<engine::Appear>()->scaled = card;
     panel->SetActive(false);
     return panel;
 }

@@ -86,6 +86,11 @@ public:
     static constexpr Box kBackBox{938, 40, 110, 110, Pin::Top};
     static constexpr Box kCoinsBox{36, 48, 300, 100, Pin::Top};
     static constexpr Box kMiddleBox{390, 48, 300, 100, Pin::Top};
+    static constexpr Box kPopupCard{90, 640, 900, 720};
+    static constexpr float kPopupButtonHeight = 150;
+
+    // The two buttons at the foot of a popup card: the main one (slot 0) on the right.
+    static Box PopupButton(Box card, int slot);
 
     static GameScreen BuildGame(UiBuilder& ui, engine::GameObject* parent, HintPrices prices);
     // The win panel; with coins instead of scores it shows the coins a win brings, `reward`.

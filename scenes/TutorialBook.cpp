@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/ui/Appear.h"
 #include "game/core/Validity.h"
 #include "game/flow/TutorialManager.h"
 #include "scenes/ContrastMarks.h"
@@ -121,6 +122,7 @@ GameObject* TutorialBook::Build(UiBuilder& ui, std::string name) {
         UiBuilder::Bind(close, manager, &game::TutorialManager::TOff);
         page->SetActive(p == 0);
     }
+    panel->AddComponent<engine::Appear>()->scaleFrom = 0.96f;
     panel->SetActive(false);
     return panel;
 }

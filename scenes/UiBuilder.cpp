@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/Appear.h"
 #include "game/core/RtlText.h"
 
 namespace scenes {
@@ -238,6 +239,8 @@ engine::GameObject* UiBuilder::Popup(std::string name, engine::GameObject* paren
         top = iconSide * 0.6f;
     }
     Label("message", cardObject, {60, top, card.width - 120, card.height - top - 230}, message, 52);
+    popup->AddComponent<engine::CanvasGroup>();
+    popup->AddComponent<engine::Appear>()->scaled = cardObject;
     popup->SetActive(false);
     return cardObject;
 }
@@ -260,6 +263,9 @@ engine::GameObject* UiBuilder::Toast(std::string name, engine::GameObject* paren
     const float left = box.height * 0.4f;
     Label("message", object, {left, 0, right - left, box.height}, message, box.height * 0.42f,
           Palette::onButton);
+    object->AddComponent<engine::CanvasGroup>();
+    engine::Appear* appear = object->AddComponent<engine::Appear>();
+    appear->scaleFrom = 0.8f;
     object->SetActive(false);
     return object;
 }

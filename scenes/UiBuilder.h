@@ -160,11 +160,12 @@ public:
     engine::Text* Counter(std::string labelName, engine::GameObject* parent, Box box,
                           std::string_view icon);
     // A popup: a shade over the parent with a card in `card` and its message, inactive until
-    // shown. An icon, when given, sits over the card's top edge. Returns the card; the popup
-    // object is its parent.
+    // shown; it fades in with its card growing (engine::Appear). An icon, when given, sits over the
+    // card's top edge. Returns the card; the popup object is its parent.
     engine::GameObject* Popup(std::string name, engine::GameObject* parent, Box card,
                               std::u16string_view message, std::string_view icon = {});
-    // A short notice: a dark pill that lets touches through, inactive until shown.
+    // A short notice: a dark pill that lets touches through, inactive until shown; it fades in
+    // growing (engine::Appear).
     engine::GameObject* Toast(std::string name, engine::GameObject* parent, Box box,
                               std::u16string_view message, std::string_view icon = {});
 

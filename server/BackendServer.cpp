@@ -13,6 +13,17 @@ void Send(httplib::Response& res, const Reply& reply) {
     res.set_content(reply.body, reply.contentType.c_str());
 }
 
+// The API is public and read-only, so a page from any origin may call it (the game's own page is
+// served from here, but a copy may live on a static host or a CDN).
+void AllowAnyOrigin(httplib::Response& res) {
+    res.set_header("Access-Control-Allow-Origin", "*");
+}
+
+void SendApi(httplib::Response& res, const Reply& reply) {
+    AllowAnyOrigin(res);
+    Send(res, reply);
+}
+
 // Request targets come from outside: keep them to printable ASCII in the log.
 std::string Printable(const std::string& text) {
     std::string out;
@@ -44,38 +55,60 @@ BackendServer::BackendServer(const Replies& replies, std::optional<StaticFiles> 
 
     http.Get("/games/getDailyDataByPackageName",
              [this](const httplib::Request& req, httplib::Response& res) {
-                 Send(res, replies_.DailyData(req.params));
+                 SendApi(res, replies_.DailyData(req.params));
              });
     http.Get("/games/getGameByPackageName",
              [this](const httplib::Request& req, httplib::Response& res) {
-                 Send(res, replies_.Game(req.params));
+                 SendApi(res, replies_.Game(req.params));
              });
     http.Get("/api/ip", [this](const httplib::Request&, httplib::Response& res) {
-        Send(res, replies_.WorldTime());
+        SendApi(res, replies_.WorldTime());
     });
     http.Get("/sync.txt", [this](const httplib::Request&, httplib::Response& res) {
-        Send(res, replies_.SyncText());
+        SendApi(res, replies_.SyncText());
     });
     http.Get("/remote-config", [this](const httplib::Request&, httplib::Response& res) {
-        Send(res, replies_.RemoteConfig());
+        SendApi(res, replies_.RemoteConfig());
     });
     // Registered last, so it only sees what no endpoint took.
     http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         if (webRoot_) {
+            // Asked again on every visit, so a new build is seen at once; an unchanged file is
+            // not sent again.
+            const std::string version = webRoot_->Version(req.path);
+            if (!version.empty() &&
+                StaticFiles::Matches(req.get_header_value("If-None-Match"), version)) {
+                res.set_header("Cache-Control", "no-cache");
+                res.set_header("ETag", version);
+                res.status = 304;
+                return;
+            }
             if (const auto file = webRoot_->Serve(req.path)) {
+                res.set_header("Cache-Control", "no-cache");
+                if (!version.empty()) {
+                    res.set_header("ETag", version);
+                }
                 Send(res, *file);
                 return;
             }
         }
-        Send(res, Replies::Error(404, "no such endpoint"));
+        SendApi(res, Replies::Error(404, "no such endpoint"));
+    });
+    // A browser asks first before a request it would not send on its own (another header, say).
+    http.Options(".*", [](const httplib::Request&, httplib::Response& res) {
+        AllowAnyOrigin(res);
+        res.set_header("Access-Control-Allow-Methods", "GET, OPTIONS");
+        res.set_header("Access-Control-Allow-Headers", "*");
+        res.set_header("Access-Control-Max-Age", "86400");
+        res.status = 204;
     });
 
     // Whatever the HTTP layer refused on its own (a request it could not read, another method).
     http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) {
             const int status = res.status;
-            Send(res, Replies::Error(
-                          status, status == 404 ? "no such endpoint" : "request not understood"));
+            SendApi(res, Replies::Error(status, status == 404 ? "no such endpoint"
+                                                              : "request not understood"));
         }
     });
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {

@@ -1,6 +1,7 @@
 #include "server/StaticFiles.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -79,6 +80,49 @@ std::optional<Reply> StaticFiles::Serve(std::string_view urlPath) const {
     }
     return Reply{200, ContentType(*file),
                  std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+}
+
+std::string StaticFiles::Version(std::string_view urlPath) const {
+    const auto file = Resolve(urlPath);
+    if (!file) {
+        return {};
+    }
+    std::error_code error;
+    const auto size = std::filesystem::file_size(*file, error);
+    if (error) {
+        return {};
+    }
+    const auto modified = std::filesystem::last_write_time(*file, error);
+    if (error) {
+        return {};
+    }
+    const auto since1970 = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::file_clock::to_sys(modified).time_since_epoch());
+    return "\"" + std::to_string(size) + "-" + std::to_string(since1970.count()) + "\"";
+}
+
+bool StaticFiles::Matches(std::string_view ifNoneMatch, std::string_view etag) {
+    while (!ifNoneMatch.empty()) {
+        const std::size_t comma = ifNoneMatch.find(',');
+        std::string_view candidate = ifNoneMatch.substr(0, comma);
+        while (!candidate.empty() && candidate.front() == ' ') {
+            candidate.remove_prefix(1);
+        }
+        while (!candidate.empty() && candidate.back() == ' ') {
+            candidate.remove_suffix(1);
+        }
+        if (candidate.substr(0, 2) == "W/") {
+            candidate.remove_prefix(2);  // a weak comparison is enough to skip a download
+        }
+        if (candidate == "*" || (!etag.empty() && candidate == etag)) {
+            return true;
+        }
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        ifNoneMatch.remove_prefix(comma + 1);
+    }
+    return false;
 }
 
 std::string StaticFiles::ContentType(const std::filesystem::path& file) {

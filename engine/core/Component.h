@@ -23,6 +23,9 @@ class RectTransform;
 // - OnDestroy runs at the end of the frame in which Destroy was called (or when its scene is
 //   unloaded), for components that had their Awake; the component is freed right after, its
 //   routines with it.
+// - OnActivatedAgain runs when SetActive(true) is called on the object while it is already
+//   active (for awoken, enabled components): a component playing an exit before it deactivates
+//   the object takes it as the call to stay.
 class Component : public Object {
 public:
     Component() = default;
@@ -60,6 +63,7 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
+    virtual void OnActivatedAgain() {}
 
 private:
     friend class GameObject;

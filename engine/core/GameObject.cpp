@@ -55,6 +55,21 @@ int GameObject::SiblingIndex() const {
     return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
 }
 
+bool GameObject::DrawnAfter(const GameObject& other) const {
+    auto path = [](const GameObject& object) {
+        std::vector<int> indices;
+        for (const GameObject* o = &object; o; o = o->parent_) {
+            indices.push_back(o->SiblingIndex());
+        }
+        std::reverse(indices.begin(), indices.end());
+        return indices;
+    };
+    const std::vector<int> mine = path(*this);
+    const std::vector<int> theirs = path(other);
+    // A descendant compares greater than its ancestor: its path goes on where the other's ends.
+    return std::lexicographical_compare(theirs.begin(), theirs.end(), mine.begin(), mine.end());
+}
+
 GameObject* GameObject::Find(std::string_view path) const {
     const GameObject* current = this;
     while (!path.empty()) {
@@ -82,6 +97,18 @@ std::string GameObject::Path() const {
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) {
+        if (active) {
+            // A snapshot: a handler may change the object.
+            std::vector<Component*> awake;
+            for (const auto& component : components_) {
+                if (component->awoken_ && component->enabled_ && !component->IsDestroyPending()) {
+                    awake.push_back(component.get());
+                }
+            }
+            for (Component* component : awake) {
+                component->OnActivatedAgain();
+            }
+        }
         return;
     }
     const bool wasActive = activeInHierarchy();

@@ -37,6 +37,9 @@ public:
     void SetParent(GameObject* parent);
     void SetAsLastSibling();
     int SiblingIndex() const;
+    // Drawn after `other` (so over it where they meet): later in sibling order along the paths
+    // from the roots, or a descendant of it.
+    bool DrawnAfter(const GameObject& other) const;
     // Child by name, or by a path of names joined with '/'.
     GameObject* Find(std::string_view path) const;
     std::string Path() const;  // names from the root, joined with '/'

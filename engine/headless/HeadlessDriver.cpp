@@ -1,6 +1,5 @@
 #include "engine/headless/HeadlessDriver.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -54,13 +54,6 @@ std::string StripComment(const std::string& line) {
         out.pop_back();
     }
     return out;
-}
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
 }
 
 // Stored strings and log lines may hold bytes that are not UTF-8 (a damaged store, a path);
@@ -540,7 +533,7 @@ void HeadlessDriver::Dump() {
     out_ << DumpLine({{"objects", objects}}) << std::endl;
 }
 
-void HeadlessDriver::State() {
+std::string HeadlessDriver::StateLine() {
     nlohmann::json state;
     state["scene"] = SceneManager::ActiveBuildIndex();
     state["time"] = Time::time;
@@ -548,17 +541,29 @@ void HeadlessDriver::State() {
     if (HeadlessHooks::state) {
         HeadlessHooks::state(state);
     }
-    out_ << DumpLine(state) << std::endl;
+    return DumpLine(state);
 }
 
-void HeadlessDriver::Prefs() {
+GameObject* HeadlessDriver::FindButton(const std::string& name, std::string& why) {
+    return FindButtonObject(name, why);
+}
+
+std::string HeadlessDriver::PrefsLine() {
     nlohmann::json prefs = nlohmann::json::object();
     for (const PrefEntry& entry : PlayerPrefs::Entries()) {
         nlohmann::json value;
         std::visit([&](const auto& v) { value = v; }, entry.value);
         prefs[entry.key] = {{"type", PrefTypeName(entry.Type())}, {"value", value}};
     }
-    out_ << DumpLine({{"prefs", prefs}}) << std::endl;
+    return DumpLine({{"prefs", prefs}});
+}
+
+void HeadlessDriver::State() {
+    out_ << StateLine() << std::endl;
+}
+
+void HeadlessDriver::Prefs() {
+    out_ << PrefsLine() << std::endl;
 }
 
 void HeadlessDriver::LogLines() {

@@ -41,6 +41,11 @@ public:
     static int Main(const std::vector<std::string>& args);
 
     static nlohmann::json DumpObject(const GameObject& object);
+    // The `state` and `prefs` commands' lines (without their newline), for any platform's tools.
+    static std::string StateLine();
+    static std::string PrefsLine();
+    // The live object named `name` with a button that `tap` would touch, or null with the reason.
+    static GameObject* FindButton(const std::string& name, std::string& why);
 
     // The device clock reads `localSeconds` now and runs on with the virtual clock.
     static void SetDeviceTime(std::int64_t localSeconds);

@@ -1,19 +1,14 @@
 #include "engine/headless/HeadlessOptions.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "engine/core/CivilCalendar.h"
+#include "engine/core/ParseNumber.h"
 
 namespace engine {
 
 namespace {
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
 
 bool ParseScreen(const std::string& text, HeadlessOptions& options) {
     // WxH@DPI
@@ -35,20 +30,6 @@ bool ParseScreen(const std::string& text, HeadlessOptions& options) {
     options.screenHeight = h;
     options.screenDpi = dpi;
     return true;
-}
-
-// Days from 1970-01-01 to the given Gregorian date (proleptic calendar).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-bool IsLeap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
 }  // namespace
@@ -80,13 +61,13 @@ std::optional<std::int64_t> HeadlessOptions::ParseDateTime(const std::string& te
     };
     const int year = field(0, 4), month = field(5, 2), day = field(8, 2);
     const int hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
-    static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year < 1 || month < 1 || month > 12 || day < 1 ||
-        day > kMonthDays[month - 1] + (month == 2 && IsLeap(year) ? 1 : 0) || hour > 23 ||
-        minute > 59 || second > 59) {
+        day > CivilCalendar::DaysInMonth(year, month) || hour > 23 || minute > 59 || second > 59) {
         return std::nullopt;
     }
-    return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
+    return CivilCalendar::DaysFromCivil(year, static_cast<unsigned>(month),
+                                        static_cast<unsigned>(day)) *
+               86400 +
            hour * 3600 + minute * 60 + second;
 }
 

@@ -1,7 +1,11 @@
 #include "engine/net/Http.h"
 
 #include "engine/core/MainThreadQueue.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/net/FetchHttpBackend.h"
+#else
 #include "engine/net/CurlHttpBackend.h"
+#endif
 
 namespace engine {
 
@@ -24,7 +28,11 @@ void Http::SetBackend(std::shared_ptr<HttpBackend> backend) {
 HttpBackend& Http::Backend() {
     std::shared_ptr<HttpBackend>& backend = Slot();
     if (!backend) {
+#ifdef __EMSCRIPTEN__
+        backend = std::make_shared<FetchHttpBackend>();
+#else
         backend = std::make_shared<CurlHttpBackend>();
+#endif
     }
     return *backend;
 }

@@ -1,7 +1,6 @@
 #include "engine/platform/InputScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -37,9 +37,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 }
 
 bool Number(std::string_view word, double& value) {
-    const char* end = word.data() + word.size();
-    const auto [stop, error] = std::from_chars(word.data(), end, value);
-    return error == std::errc{} && stop == end && std::isfinite(value);
+    return ParseNumber(word, value) && std::isfinite(value);
 }
 
 Vec2 Centre(const GameObject& object) {

@@ -18,6 +18,25 @@ const MixerLibrary* MixerLibrary::Get() {
 }
 
 bool MixerLibrary::Load() {
+#ifdef TIRVANDEL_MIXER_LINKED
+    // Linked in (the browser build): its functions are at hand.
+    OpenAudio = &Mix_OpenAudio;
+    CloseAudio = &Mix_CloseAudio;
+    AllocateChannels = &Mix_AllocateChannels;
+    LoadWAV_RW = &Mix_LoadWAV_RW;
+    FreeChunk = &Mix_FreeChunk;
+    LoadMUS = &Mix_LoadMUS;
+    FreeMusic = &Mix_FreeMusic;
+    PlayChannelTimed = &Mix_PlayChannelTimed;
+    PlayMusic = &Mix_PlayMusic;
+    HaltChannel = &Mix_HaltChannel;
+    HaltMusic = &Mix_HaltMusic;
+    Volume = &Mix_Volume;
+    VolumeMusic = &Mix_VolumeMusic;
+    Playing = &Mix_Playing;
+    GroupAvailable = &Mix_GroupAvailable;
+    return true;
+#else
     void* handle = SDL_LoadObject(TIRVANDEL_MIXER_SONAME);
     if (!handle) {
         Log::Warning(std::string("Audio: cannot load " TIRVANDEL_MIXER_SONAME ": ") +
@@ -26,7 +45,7 @@ bool MixerLibrary::Load() {
     }
     bool complete = true;
     auto resolve = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)> >(
             SDL_LoadFunction(handle, name));
         if (!function) {
             Log::Warning(std::string("Audio: " TIRVANDEL_MIXER_SONAME " has no ") + name);
@@ -51,6 +70,7 @@ bool MixerLibrary::Load() {
     // Kept loaded even when incomplete: the library may already be in use by others in the
     // process, and unloading buys nothing.
     return complete;
+#endif
 }
 
 }  // namespace engine

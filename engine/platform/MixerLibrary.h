@@ -7,7 +7,8 @@ namespace engine {
 // SDL_mixer, loaded when the sound device is opened rather than with the program: it brings
 // some sixty libraries of decoders along, and loading them took about 5 ms of every start
 // before the first frame. The sound opens on a thread of its own (SdlMixerAudioBackend), so the
-// window never waits for this. Loaded once, from any thread; never unloaded.
+// window never waits for this. Loaded once, from any thread; never unloaded. A build that links
+// SDL_mixer (the browser's) takes its functions directly.
 class MixerLibrary {
 public:
     // The library's functions, or null (with one log line) when it cannot be loaded.

@@ -11,6 +11,7 @@
 #include "engine/core/FirstFrameGate.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Threads.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/MixerLibrary.h"
 
@@ -36,7 +37,7 @@ struct SdlMixerAudioBackend::Opening {
 
 SdlMixerAudioBackend::SdlMixerAudioBackend() : opening_(std::make_shared<Opening>()) {
     opening_->backend = this;
-    opener_ = std::thread([opening = opening_, hold = beforeOpening] {
+    auto open = [opening = opening_, hold = beforeOpening] {
         if (hold) {
             hold();
         }
@@ -70,8 +71,15 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() : opening_(std::make_shared<Opening
                 opening->backend->Opened(true);
             }
         });
-        SDL_TLSCleanup();  // SDL's error text for this thread, which SDL did not start
-    });
+    };
+    if constexpr (Threads::kAvailable) {
+        opener_ = std::thread([open = std::move(open)] {
+            open();
+            SDL_TLSCleanup();  // SDL's error text for this thread, which SDL did not start
+        });
+    } else {
+        open();
+    }
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
@@ -109,7 +117,9 @@ bool SdlMixerAudioBackend::Opened(bool wait) {
         open_ = opening_->open;
         mix_ = opening_->mix;
     }
-    opener_.join();
+    if (opener_.joinable()) {
+        opener_.join();
+    }
     opened_ = true;
     if (open_) {
         channelVoice_.assign(kChannels, 0);

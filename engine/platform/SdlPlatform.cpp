@@ -244,15 +244,6 @@ void SdlPlatform::UpdateScreenSize() {
     Redraw::Request();
 }
 
-Vec2 SdlPlatform::ToScreen(float windowX, float windowY) const {
-    int pixelsW = 0, pixelsH = 0, windowW = 0, windowH = 0;
-    SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
-    SDL_GetWindowSize(window_, &windowW, &windowH);
-    const float sx = windowW > 0 ? static_cast<float>(pixelsW) / windowW : 1;
-    const float sy = windowH > 0 ? static_cast<float>(pixelsH) / windowH : 1;
-    return {windowX * sx, pixelsH - windowY * sy};
-}
-
 Vec2 SdlPlatform::ToWindow(Vec2 screen) const {
     int pixelsW = 0, pixelsH = 0, windowW = 0, windowH = 0;
     SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
@@ -361,58 +352,20 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
                     Redraw::Request();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    if (EventSystem::IsPressed()) {
-                        EventSystem::Cancel();
-                    }
-                    mouseDown_ = fingerDown_ = false;
+                    pointer_.Release();
                     break;
                 default:
                     break;
             }
             return;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
-                !fingerDown_) {
-                mouseDown_ = true;
-                EventSystem::PointerDown(ToScreen(event.button.x, event.button.y));
-            }
-            return;
         case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
-                EventSystem::PointerMove(ToScreen(event.motion.x, event.motion.y));
-            }
-            return;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
-                mouseDown_) {
-                mouseDown_ = false;
-                EventSystem::PointerUp(ToScreen(event.button.x, event.button.y));
-            }
-            return;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || mouseDown_) {
-                return;
-            }
-            int pixelsW = 0, pixelsH = 0;
-            SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
-            const Vec2 at{event.tfinger.x * pixelsW, (1 - event.tfinger.y) * pixelsH};
-            // One finger drives the pointer; others are ignored until it lifts.
-            if (event.type == SDL_FINGERDOWN && !fingerDown_) {
-                fingerDown_ = true;
-                finger_ = event.tfinger.fingerId;
-                EventSystem::PointerDown(at);
-            } else if (fingerDown_ && event.tfinger.fingerId == finger_) {
-                if (event.type == SDL_FINGERMOTION) {
-                    EventSystem::PointerMove(at);
-                } else if (event.type == SDL_FINGERUP) {
-                    fingerDown_ = false;
-                    EventSystem::PointerUp(at);
-                }
-            }
+        case SDL_FINGERUP:
+            pointer_.HandleEvent(event, PointerInput::Surface::Of(window_, renderer_));
             return;
-        }
         case SDL_KEYDOWN:
         case SDL_TEXTINPUT:
             keyboard_.HandleEvent(event);

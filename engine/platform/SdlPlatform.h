@@ -11,6 +11,7 @@
 #include "engine/platform/FrameReport.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/KeyboardInput.h"
+#include "engine/platform/PointerInput.h"
 
 namespace engine {
 
@@ -65,8 +66,6 @@ public:
 private:
     void HandleEvent(const SDL_Event& event);
     void UpdateScreenSize();
-    // Window coordinates to screen pixels with y up, as the event system takes them.
-    Vec2 ToScreen(float windowX, float windowY) const;
     Vec2 ToWindow(Vec2 screen) const;
     void PlayScript();
     void PushMouse(std::uint32_t type, Vec2 canvas);
@@ -93,9 +92,7 @@ private:
     std::uint64_t tickCount_ = 0;
     FrameReport report_;
     InputScript script_;
-    SDL_FingerID finger_ = 0;
-    bool fingerDown_ = false;
-    bool mouseDown_ = false;
+    PointerInput pointer_;
     std::uint32_t wakeEvent_ = 0;  // SDL event type pushed by MainThreadQueue::Post
 };
 

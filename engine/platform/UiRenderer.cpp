@@ -22,6 +22,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Utf.h"
 #include "engine/core/World.h"
@@ -29,6 +30,7 @@
 #include "engine/platform/PictureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PicturePrefetch.h"
 #include "engine/ui/RectMask.h"
@@ -600,9 +602,11 @@ void UiRenderer::Draw(const World& world) {
     SDL_RenderSetClipRect(renderer_, &canvasRect);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
+    held_ = EventSystem::HeldObject();
     for (const GameObject* root : world.RootObjects()) {
-        Visit(*root, canvasToPixels, 1, false, false);
+        Visit(*root, canvasToPixels, 1, false, false, false);
     }
+    held_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
     Evict();
     if (watchedScene_ >= 0 && drawCount_ >= watchUntil_) {
@@ -708,18 +712,23 @@ bool UiRenderer::PrefetchPending() const {
 }
 
 void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
-                       bool dimmed, bool scaled) {
+                       bool dimmed, bool pressed, bool scaled) {
     if (!object.activeSelf() || object.IsDestroyPending()) {
         return;
     }
     float alpha = parentAlpha;
+    bool pressedHere = false;
     for (const auto& component : object.components()) {
         if (auto* group = dynamic_cast<const CanvasGroup*>(component.get());
             group && group->enabled()) {
             alpha *= group->alpha();
-        } else if (auto* button = dynamic_cast<const Button*>(component.get());
-                   button && !button->IsInteractable()) {
-            dimmed = true;
+        } else if (auto* button = dynamic_cast<const Button*>(component.get())) {
+            if (!button->IsInteractable()) {
+                dimmed = true;
+            } else if (&object == held_) {
+                pressed = true;
+                pressedHere = true;
+            }
         }
     }
     if (alpha <= 0) {
@@ -728,7 +737,16 @@ void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, f
     const RectTransform& transform = object.transform();
     const Vec3 localScale = transform.localScale();
     scaled = scaled || std::abs(localScale.x - 1) > 1e-4f || std::abs(localScale.y - 1) > 1e-4f;
-    const Node node{parentToPixels * transform.LocalToParent(), alpha, dimmed, scaled};
+    Affine toPixels = parentToPixels * transform.LocalToParent();
+    if (pressedHere) {
+        // Shrunk about the centre of its rectangle: only drawn so, it is hit where it stands.
+        const Rect r = transform.rect();
+        const Vec2 c{r.x + r.width / 2, r.y + r.height / 2};
+        const float k = kPressedScale;
+        toPixels = toPixels * Affine{k, 0, 0, k, c.x * (1 - k), c.y * (1 - k)};
+        scaled = true;
+    }
+    const Node node{toPixels, alpha, dimmed, pressed, scaled};
     for (const auto& component : object.components()) {
         if (!component->enabled()) {
             continue;
@@ -762,7 +780,7 @@ void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, f
         clipped = true;
     }
     for (const GameObject* child : object.children()) {
-        Visit(*child, node.toPixels, alpha, dimmed, scaled);
+        Visit(*child, node.toPixels, alpha, dimmed, pressed, scaled);
     }
     if (clipped) {
         SDL_RenderSetClipRect(renderer_, SDL_RectEmpty(&outerClip) ? nullptr : &outerClip);
@@ -770,9 +788,14 @@ void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, f
 }
 
 void UiRenderer::DrawImage(const Image& image, const GameObject& object, const Node& node) {
-    Color color = image.color();
+    Color color = image.shownColor();
     if (node.dimmed) {
         color = Multiply(color, kDisabledTint);
+    } else if (node.pressed) {
+        color = Multiply(color, kPressedTint);
+    }
+    if (image.IsHoldingLook()) {
+        Redraw::Request();  // the held look ends without a new value being set
     }
     color.a *= node.alpha;
     const Rect r = object.transform().rect();
@@ -913,12 +936,18 @@ bool UiRenderer::PrefetchOne() {
 }
 
 void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node& node) {
-    if (text.text().empty()) {
+    if (text.IsHoldingLook()) {
+        Redraw::Request();  // the held look ends without a new value being set
+    }
+    const std::u16string& shown = text.shownText();
+    if (shown.empty()) {
         return;
     }
-    Color color = text.color();
+    Color color = text.shownColor();
     if (node.dimmed) {
         color = Multiply(color, kDisabledTint);
+    } else if (node.pressed) {
+        color = Multiply(color, kPressedTint);
     }
     color.a *= node.alpha;
     const Affine& P = node.toPixels;
@@ -932,7 +961,7 @@ void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node
 
     std::vector<std::string> lines;
     {
-        const std::string all = Utf::ToUtf8(Glyphs(text.text(), digitShapes_));
+        const std::string all = Utf::ToUtf8(Glyphs(shown, digitShapes_));
         std::size_t start = 0;
         while (true) {
             const std::size_t end = all.find('\n', start);

@@ -33,6 +33,10 @@ class UiRenderer {
 public:
     // What a button that cannot be pressed is multiplied by.
     static constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+    // A button held down: a little smaller about its centre and a shade darker, with everything
+    // on it.
+    static constexpr float kPressedScale = 0.94f;
+    static constexpr Color kPressedTint{0.86f, 0.86f, 0.86f, 1};
 
     // How labels draw digits: as the text has them, or all (ASCII and Arabic-Indic) with the
     // Persian shapes of U+06F0..U+06F9. The texts themselves are left as they are.
@@ -90,11 +94,12 @@ private:
         Affine toPixels;  // the object's local space to output pixels (y down)
         float alpha;      // canvas groups multiplied
         bool dimmed;      // inside a button that cannot be pressed
+        bool pressed;     // inside a button held down
         bool scaled;      // some transform on the way down is scaled
     };
 
     void Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
-               bool dimmed, bool scaled);
+               bool dimmed, bool pressed, bool scaled);
     void DrawImage(const Image& image, const GameObject& object, const Node& node);
     void DrawText(const Text& text, const GameObject& object, const Node& node);
     // The picture drawn at width x height pixels; with a window (in its own units, from its
@@ -140,6 +145,7 @@ private:
     std::map<std::tuple<std::string, int, int>, Cached> texts_;
     std::set<std::string> badPictures_;
     std::map<std::string, std::optional<Vec2>> pictureSizes_;
+    const GameObject* held_ = nullptr;  // the button held down in this drawing
 };
 
 }  // namespace engine

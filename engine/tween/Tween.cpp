@@ -36,6 +36,12 @@ Tween& Tween::SetSnapping(bool snapping) {
     }
     return *this;
 }
+Tween& Tween::OnStart(std::function<void()> callback) {
+    if (state_) {
+        state_->onStart = std::move(callback);
+    }
+    return *this;
+}
 Tween& Tween::OnComplete(std::function<void()> callback) {
     if (state_) {
         state_->onComplete = std::move(callback);

@@ -11,7 +11,8 @@ namespace engine {
 
 class GameObject;
 
-enum class TweenProperty { Position, LocalPosition, AnchoredPosition, Scale, Rotation };
+// Alpha: the object's CanvasGroup (x only); an object without one has nothing to fade.
+enum class TweenProperty { Position, LocalPosition, AnchoredPosition, Scale, Rotation, Alpha };
 enum class LoopType { Restart, Yoyo };
 enum class TweenClock { GameTime, RealTime };
 
@@ -32,6 +33,7 @@ public:
         LoopType loopType = LoopType::Restart;
         TweenClock clock = TweenClock::GameTime;
         bool snapping = false;
+        std::function<void()> onStart;
         std::function<void()> onComplete;
         float elapsed = 0;
         int completedLoops = 0;
@@ -48,6 +50,8 @@ public:
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     Tween& SetClock(TweenClock clock);
     Tween& SetSnapping(bool snapping);
+    // Runs once when the delay is over, just before the first step.
+    Tween& OnStart(std::function<void()> callback);
     Tween& OnComplete(std::function<void()> callback);
 
     // Stops the tween where it is, or first jumps to its end value when `complete` says so.

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Redraw.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 
@@ -21,6 +22,10 @@ Vec3 TweenManager::Read(const GameObject& target, TweenProperty property) {
             return t.localScale();
         case TweenProperty::Rotation:
             return {t.localRotation(), 0, 0};
+        case TweenProperty::Alpha: {
+            const auto* group = target.GetComponent<CanvasGroup>();
+            return {group ? group->alpha() : 1.f, 0, 0};
+        }
     }
     return {};
 }
@@ -42,6 +47,11 @@ void TweenManager::Write(GameObject& target, TweenProperty property, Vec3 value)
             break;
         case TweenProperty::Rotation:
             t.SetLocalRotation(value.x);
+            break;
+        case TweenProperty::Alpha:
+            if (auto* group = target.GetComponent<CanvasGroup>()) {
+                group->SetAlpha(value.x);
+            }
             break;
     }
 }
@@ -76,6 +86,11 @@ Tween TweenManager::Rotate(GameObject* target, float degrees, float duration) {
     return Start(target, TweenProperty::Rotation, {degrees, 0, 0}, duration);
 }
 
+Tween TweenManager::Fade(CanvasGroup* group, float to, float duration) {
+    return Start(group ? &group->gameObject() : nullptr, TweenProperty::Alpha, {to, 0, 0},
+                 duration);
+}
+
 int TweenManager::Kill(GameObject* target, Tween::KillMode mode) {
     int killed = 0;
     for (auto& state : tweens_) {
@@ -102,6 +117,13 @@ void TweenManager::Advance(Tween::State& state, float delta) {
         state.delay = 0;
         state.started = true;
         state.from = Read(*target, state.property);
+        if (state.onStart) {
+            auto callback = std::move(state.onStart);
+            callback();
+            if (state.killed || !state.target) {
+                return;  // the callback ended it
+            }
+        }
     }
     state.elapsed += delta;
     bool finished = false;

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class CanvasGroup;
 class GameObject;
 
 // Starts tweens and advances them in the frame loop (after routines).
@@ -18,6 +19,8 @@ public:
     static Tween AnchorPos(GameObject* target, Vec2 to, float duration);
     static Tween Scale(GameObject* target, Vec3 to, float duration);
     static Tween Rotate(GameObject* target, float degrees, float duration);
+    // The alpha of a canvas group, on its object.
+    static Tween Fade(CanvasGroup* group, float to, float duration);
     // Ends every tween of `target`.
     static int Kill(GameObject* target, Tween::KillMode mode = Tween::KillMode::Stop);
 

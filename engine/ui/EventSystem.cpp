@@ -108,6 +108,23 @@ bool EventSystem::ReachesCentre(const GameObject& object) {
     return touch.clicked == &object;
 }
 
+GameObject* EventSystem::HeldObject() {
+    GameObject* pressObject = pressObject_.get();
+    if (!pressed_ || dragging_ || !pressObject) {
+        return nullptr;
+    }
+    GameObject* owner = nullptr;
+    if (!FindHandler<IPointerClickHandler>(pressObject, &owner)) {
+        return nullptr;
+    }
+    GameObject* over = HitTest(World::Current(), CanvasScaler::ScreenToCanvas(data_.position));
+    GameObject* overOwner = nullptr;
+    if (!over || !FindHandler<IPointerClickHandler>(over, &overOwner) || overOwner != owner) {
+        return nullptr;
+    }
+    return owner;
+}
+
 void EventSystem::PointerDown(Vec2 screenPosition) {
     if (pressed_) {
         PointerUp(data_.position);

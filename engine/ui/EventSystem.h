@@ -23,6 +23,9 @@ public:
     static void PointerUp(Vec2 screenPosition);
     static void Cancel();
     static bool IsPressed() { return pressed_; }
+    // While a press could still click (not dragged, the pointer back over what it pressed): the
+    // object whose click handler would take it, else null. Drawn as pressed.
+    static GameObject* HeldObject();
 
     // The topmost raycast target under a canvas point, or null.
     static GameObject* HitTest(const World& world, Vec2 canvasPoint);

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/Redraw.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -10,6 +11,23 @@ void Graphic::SetColor(Color color) {
     }
     color_ = color;
     Redraw::Request();
+}
+
+double Graphic::Now() {
+    return Time::time;
+}
+
+void Graphic::HoldLook(float seconds) {
+    colorHolds_.Add(color_, seconds);
+}
+
+Color Graphic::shownColor() const {
+    const Color* held = colorHolds_.InForce();
+    return held ? *held : color_;
+}
+
+bool Graphic::IsHoldingLook() const {
+    return colorHolds_.InForce() != nullptr;
 }
 
 }  // namespace engine

@@ -11,6 +11,17 @@ void Text::SetText(std::u16string text) {
     text_ = std::move(text);
     Redraw::Request();
 }
+
+void Text::HoldLook(float seconds) {
+    Graphic::HoldLook(seconds);
+    textHolds_.Add(text_, seconds);
+}
+
+const std::u16string& Text::shownText() const {
+    const std::u16string* held = textHolds_.InForce();
+    return held ? *held : text_;
+}
+
 void Text::SetFontSize(float size) {
     fontSize_ = size;
     Redraw::Request();

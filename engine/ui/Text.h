@@ -26,8 +26,14 @@ public:
     bool bold() const { return bold_; }
     void SetBold(bool bold);
 
+    // Holds the string with the colour (see Graphic::HoldLook).
+    void HoldLook(float seconds) override;
+    // The string to draw now.
+    const std::u16string& shownText() const;
+
 private:
     std::u16string text_;
+    Holds<std::u16string> textHolds_;
     float fontSize_ = 48;
     Alignment alignment_ = Alignment::Center;
     bool bold_ = false;

@@ -81,7 +81,7 @@ public:
     void DisableTryButton();
     // The row being typed; null once every row is used (after a loss).
     WordContainer* GetCurrentWordContainer() const;
-    // Shows the not-a-word notice for 2 s of game time.
+    // Shows the not-a-word notice for 2 s of game time, once the row has shaken.
     void UnMatchPopup();
     // A typed row: the guess is a whole line of the accepted-words text. Anything else (not five
     // units) is looked for as a contiguous run of the text.

@@ -6,6 +6,8 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Utf.h"
 #include "engine/prefs/PrefsBatch.h"
+#include "engine/ui/Appear.h"
+#include "game/core/BoardMotion.h"
 #include "game/core/DataManager.h"
 #include "game/core/InputManagerT.h"
 #include "game/core/KeyboardColorizer.h"
@@ -85,7 +87,14 @@ void InputManagerT<Mode, Derived>::keyPressedCallback(char16_t letter) {
         engine::Log::Warning(std::string(Traits::kName) + " input: no current row for a letter");
         return;
     }
+    const std::int32_t typed = row->currentLetterIndex;
     row->Add(letter);
+    if (BoardMotion* motion = BoardMotion::instance.get();
+        motion != nullptr && row->currentLetterIndex > typed) {
+        if (LetterContainer* tile = row->letterContainers[static_cast<std::size_t>(typed)].get()) {
+            motion->Pop(*tile);
+        }
+    }
     if (row->IsComplete()) {
         canAddLetter = false;
         EnableTryButton();
@@ -130,7 +139,11 @@ void InputManagerT<Mode, Derived>::CheckWord() {
         return;
     }
     const std::u16string guess = row->GetWord();
+    BoardMotion* motion = BoardMotion::instance.get();
     if (!IsAcceptedWord(guess)) {
+        if (motion != nullptr) {
+            motion->Shake(*row);
+        }
         UnMatchPopup();
         // The row empties and the player types the guess again in the same row.
         for (std::int32_t i = 0; i < kWordLength; ++i) {
@@ -142,6 +155,10 @@ void InputManagerT<Mode, Derived>::CheckWord() {
     }
     // A copy: the listeners of the win may choose another word.
     const std::u16string secretWord = wordManager->secretWord;
+    if (motion != nullptr) {
+        static const std::vector<engine::Ref<KeyboardKey>> kNoKeys;
+        motion->Reveal(*row, keyboardColorizer ? keyboardColorizer->keys : kNoKeys);
+    }
     row->Colorize(secretWord, KnownPlaces());
     if (keyboardColorizer) {
         keyboardColorizer->Colorize(secretWord, guess);
@@ -151,6 +168,9 @@ void InputManagerT<Mode, Derived>::CheckWord() {
     }
     onGuessScored.Raise(secretWord, guess);
     if (guess == secretWord) {
+        if (motion != nullptr) {
+            motion->Bounce(*row);
+        }
         derived().SetLevelComplete();
         return;
     }
@@ -209,11 +229,16 @@ engine::Task InputManagerT<Mode, Derived>::UnMatchNotice() {
                              " input: no not-a-word notice in the scene");
         co_return;
     }
-    popupUnMatchWindow->SetActive(true);
-    co_await engine::WaitForSeconds{kNoticeSeconds};
-    if (popupUnMatchWindow) {
-        popupUnMatchWindow->SetActive(false);
+    // The notice comes once the row has shaken and shows empty.
+    if (BoardMotion* motion = BoardMotion::instance.get(); motion && motion->shakeSeconds > 0) {
+        co_await engine::WaitForSeconds{motion->shakeSeconds};
     }
+    if (!popupUnMatchWindow) {
+        co_return;
+    }
+    engine::Appear::Show(popupUnMatchWindow.get());
+    co_await engine::WaitForSeconds{kNoticeSeconds};
+    engine::Appear::Hide(popupUnMatchWindow.get());
 }
 
 template <class Mode, class Derived>

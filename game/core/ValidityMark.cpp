@@ -25,7 +25,8 @@ void ValidityMark::Start() {
 }
 
 void ValidityMark::LateUpdate() {
-    const Validity wanted = surface ? MarkFor(surface->color()) : Validity::None;
+    // What the surface shows, not what it was set to: a tile waiting for its turn keeps its mark.
+    const Validity wanted = surface ? MarkFor(surface->shownColor()) : Validity::None;
     if (wanted != shown_) {
         Show(wanted);
     }

@@ -10,9 +10,9 @@ namespace game {
 
 // The shape that backs a tile's or key's colour in the high-contrast scheme, so colour is never
 // the only cue: a dot on a letter in its place, a ring on a letter elsewhere, nothing otherwise.
-// It reads the colour of `surface` after every frame's updates and tweens, so whatever paints
+// It reads the colour `surface` shows after every frame's updates and tweens, so whatever paints
 // the surface (scoring, a flip, a tutorial picture) brings the mark with its colour on the same
-// frame.
+// frame, and a tile turning takes its mark half way, with its colour.
 class ValidityMark : public engine::Component {
 public:
     // Set by the scene: the tile's or key's background, and the mark's picture over it.

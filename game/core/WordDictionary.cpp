@@ -3,6 +3,8 @@
 #include <chrono>
 #include <utility>
 
+#include "engine/core/Threads.h"
+
 namespace game {
 
 WordDictionary::~WordDictionary() {
@@ -29,6 +31,13 @@ WordDictionary::Words WordDictionary::Build(const std::u16string& text) {
 }
 
 void WordDictionary::BuildAsync(std::u16string text, std::function<void()> beforeBuild) {
+    if constexpr (!engine::Threads::kAvailable) {
+        if (beforeBuild) {
+            beforeBuild();
+        }
+        Ensure(text);
+        return;
+    }
     Wait();
     source_ = std::move(text);
     started_ = true;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Appear.h"
 #include "game/core/DataManager.h"
 #include "game/core/PrefsKeys.h"
 #include "game/economy/RewardManagerAd.h"
@@ -13,9 +14,7 @@ namespace game {
 namespace {
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
+    engine::Appear::SetShown(object.get(), shown);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Utf.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Appear.h"
 #include "game/core/DataManager.h"
 #include "game/core/Fa.h"
 #include "game/core/InputManager.h"
@@ -35,15 +36,13 @@ inline void Show(const engine::Ref<engine::GameObject>& object, const char* fiel
         engine::Log::Warning(std::string("hints: ") + field + " is not set; nothing to show");
         return;
     }
-    object->SetActive(true);
+    engine::Appear::Show(object.get());
 }
 
 // Hiding a popup a scene does not have is nothing to report: the record mode has no
 // explanation popups, yet every close button hides them.
 inline void Hide(const engine::Ref<engine::GameObject>& object) {
-    if (object) {
-        object->SetActive(false);
-    }
+    engine::Appear::Hide(object.get());
 }
 
 inline std::u16string ShapedNumber(std::int32_t value) {

@@ -31,7 +31,8 @@ public:
     std::int32_t coinsAmount = 0;  // 0 means 10
 
     // Flies the coins and counts the label from balance - 5 to the balance, which it reads 0.5 s
-    // from now.
+    // after the flight starts. The flight waits for the board's motion (BoardMotion), so the
+    // coins come with the win panel rather than over the solved row.
     void CountCoins();
     // Every captured coin back to its place and rotation.
     void Reset();
@@ -41,6 +42,8 @@ protected:
     void Start() override;
 
 private:
+    engine::Task FlyCoinsAfter(double seconds);
+    void FlyCoins();
     engine::Task CountDollars(int coinNo);
     // The coins the arrays hold: a pile with more children than coinsAmount animates the first
     // coinsAmount only.

@@ -6,6 +6,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Utf.h"
 #include "engine/tween/TweenManager.h"
+#include "game/core/BoardMotion.h"
 #include "game/core/DataManager.h"
 #include "game/core/Fa.h"
 #include "game/economy/RewardManagerT.h"
@@ -62,6 +63,23 @@ void RewardManagerT<Self>::Reset() {
 
 template <class Self>
 void RewardManagerT<Self>::CountCoins() {
+    const BoardMotion* motion = BoardMotion::instance.get();
+    const float settle = motion ? motion->SecondsToSettle() : 0.f;
+    if (settle > 0) {
+        StartCoroutine(FlyCoinsAfter(settle));
+        return;
+    }
+    FlyCoins();
+}
+
+template <class Self>
+engine::Task RewardManagerT<Self>::FlyCoinsAfter(double seconds) {
+    co_await engine::WaitForSeconds{seconds};
+    FlyCoins();
+}
+
+template <class Self>
+void RewardManagerT<Self>::FlyCoins() {
     using engine::Ease;
     using engine::TweenManager;
     Reset();

@@ -1,6 +1,7 @@
 #include "game/flow/GameManager.h"
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Appear.h"
 #include "game/core/PrefsKeys.h"
 #include "game/flow/GameManagerT.inl"
 #include "game/online/WorldTimeAPI.h"
@@ -33,9 +34,7 @@ engine::Task GameManager::WaifForGoToLevels() {
 namespace {
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
+    engine::Appear::SetShown(object.get(), shown);
 }
 
 // Until the first network date fetch of the run has ended there is nothing to retry yet.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Utf.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Appear.h"
 #include "game/core/DataManager.h"
 #include "game/core/PrefsKeys.h"
 #include "game/core/RtlText.h"
@@ -20,7 +21,7 @@ void SetShown(engine::Ref<engine::GameObject>& object, bool shown, const char* n
         engine::Log::Warning(std::string("daily state machine: no ") + name + " in the scene");
         return;
     }
-    object->SetActive(shown);
+    engine::Appear::SetShown(object.get(), shown);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/ui/Appear.h"
 #include "game/core/Data.h"
 #include "game/flow/GameManagerT.h"
 #include "game/flow/GameState.h"
@@ -61,7 +62,7 @@ void GameManagerT<Mode, Derived>::ShowTutorial() {
         engine::Log::Warning(std::string(Traits::kName) + " state machine: no tutorial panel");
         return;
     }
-    panel->SetActive(true);
+    engine::Appear::Show(panel);
 }
 
 template <class Mode, class Derived>

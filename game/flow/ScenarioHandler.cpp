@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Appear.h"
 #include "game/core/PrefsKeys.h"
 #include "game/flow/NetworkConsent.h"
 #include "game/flow/SceneIndex.h"
@@ -12,9 +13,7 @@ namespace game {
 namespace {
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
+    engine::Appear::SetShown(object.get(), shown);
 }
 
 }  // namespace

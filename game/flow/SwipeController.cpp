@@ -1,5 +1,6 @@
 #include "game/flow/SwipeController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -8,7 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/PicturePrefetch.h"
+#include "game/core/DataManager.h"
 
 namespace game {
 
@@ -22,7 +25,51 @@ void SwipeController::Awake() {
     }
     // Integer division first: 1080 px wide gives 135.
     dragThreshold = static_cast<float>(engine::Application::ScreenWidth() / 8);
+    restPos_ = targetPos;
+    decorationRest_.clear();
+    for (const auto& object : decoration) {
+        decorationRest_.push_back(object ? object->transform().anchoredPosition() : engine::Vec2{});
+    }
     UpdatePageDecoration();
+}
+
+void SwipeController::Start() {
+    if (levelsPerPage <= 0) {
+        return;
+    }
+    const DataManager* data = DataManager::instance.get();
+    JumpToPageOf(data ? data->level : 0);
+}
+
+void SwipeController::JumpToPageOf(int level) {
+    if (levelsPerPage <= 0) {
+        return;
+    }
+    const int page = std::clamp(std::max(level, 0) / levelsPerPage + 1, 1, std::max(maxPage, 1));
+    currentPage = page;
+    targetPos = restPos_ + pageStep * static_cast<float>(page - 1);
+    if (engine::GameObject* strip = levelPagesRect.get()) {
+        engine::TweenManager::Kill(strip);
+        strip->transform().SetLocalPosition(targetPos);
+    }
+    UpdatePageDecoration();
+}
+
+void SwipeController::OnDrag(const engine::PointerEventData& eventData) {
+    engine::GameObject* strip = levelPagesRect.get();
+    if (strip == nullptr) {
+        return;
+    }
+    // The finger owns the strip: a glide still running would pull it away.
+    engine::TweenManager::Kill(strip);
+    float d = engine::CanvasScaler::ScreenToCanvas(eventData.position).x -
+              engine::CanvasScaler::ScreenToCanvas(eventData.pressPosition).x;
+    // Past the first or the last page there is nothing to bring in: the strip resists.
+    const bool beyond = (d > 0 && currentPage <= 1) || (d < 0 && currentPage >= maxPage);
+    if (beyond) {
+        d *= kEdgeResistance;
+    }
+    strip->transform().SetLocalPosition(targetPos + engine::Vec3{d, 0, 0});
 }
 
 void SwipeController::Next() {
@@ -43,14 +90,16 @@ void SwipeController::Previous() {
 
 void SwipeController::OnEndDrag(const engine::PointerEventData& eventData) {
     const float d = eventData.position.x - eventData.pressPosition.x;
+    const int page = currentPage;
     if (std::abs(d) > dragThreshold) {
         if (d > 0) {
             Previous();  // the finger moved right: back towards page 1
         } else {
             Next();
         }
-    } else {
-        MovePage();
+    }
+    if (currentPage == page) {
+        MovePage();  // back to where it rests: the finger had moved it
     }
 }
 
@@ -61,6 +110,24 @@ void SwipeController::MovePage() {
         engine::TweenManager::LocalMove(strip, targetPos, tweenTime).SetEase(tweenType);
     }
     UpdatePageDecoration();
+}
+
+void SwipeController::LateUpdate() {
+    const engine::GameObject* strip = levelPagesRect.get();
+    if (strip == nullptr || decoration.empty()) {
+        return;
+    }
+    // Off its page by as much as the grid is: with the finger, or gliding in with a new page.
+    const float offset = strip->transform().localPosition().x - targetPos.x;
+    for (std::size_t i = 0; i < decoration.size() && i < decorationRest_.size(); ++i) {
+        if (engine::GameObject* object = decoration[i].get()) {
+            const engine::Vec2 rest = decorationRest_[i];
+            const engine::Vec2 at{rest.x + offset, rest.y};
+            if (!(object->transform().anchoredPosition() == at)) {
+                object->transform().SetAnchoredPosition(at);
+            }
+        }
+    }
 }
 
 void SwipeController::UpdatePageDecoration() {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/ui/Appear.h"
+
 namespace game {
 
 void TutorialManager::ShowPage(int page) {
@@ -14,9 +16,7 @@ void TutorialManager::ShowPage(int page) {
 }
 
 void TutorialManager::TOff() {
-    if (T) {
-        T->SetActive(false);
-    }
+    engine::Appear::Hide(T.get());
 }
 
 }  // namespace game

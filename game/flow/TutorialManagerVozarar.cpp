@@ -1,11 +1,11 @@
 #include "game/flow/TutorialManagerVozarar.h"
 
+#include "engine/ui/Appear.h"
+
 namespace game {
 
 void TutorialManagerVozarar::TOff() {
-    if (T) {
-        T->SetActive(false);
-    }
+    engine::Appear::Hide(T.get());
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -29,6 +30,11 @@ concept UIManagerHooks = requires {
 // only ever shown and hidden through their canvas group (alpha, input, touch blocking), never
 // deactivated, so a hidden panel keeps running. Written once; Derived names the mode's
 // Derived::kMenuHides. Definitions are in UIManagerT.inl, instantiated by the per-mode sources.
+//
+// With a fade set, a state's panels change as a player sees them: labels and input change at
+// once, the panel that comes fades in over the ones below it (which vanish once it covers them)
+// and a panel above it fades out. The end panels wait for the board's motion (BoardMotion) and
+// `endPanelDelay`, so the solved or last row stays in view; until then nothing can be pressed.
 template <class Mode, class Derived>
 class UIManagerT : public engine::Component {
 public:
@@ -54,6 +60,10 @@ public:
     engine::Ref<engine::Text> gameoverCoins;
     engine::Ref<engine::Text> gameoverSecretWord;
     engine::Ref<engine::Text> gameoverBestScore;
+    // Set by the scene; 0 shows and hides at once.
+    float panelFadeSeconds = 0;
+    // The soonest an end panel starts to come after the win or loss.
+    float endPanelDelay = 0;
 
     void GameStateChangedCallback(State gameState);
     // The four coin labels, from DataManager's balance.
@@ -65,6 +75,9 @@ public:
     void ShowGame();
     void ShowLevelComplete();
     void ShowGameover();
+    // Their labels only.
+    void FillLevelComplete();
+    void FillGameover();
     static void ShowCG(engine::CanvasGroup* cg);
     static void HideCG(engine::CanvasGroup* cg);
 
@@ -79,6 +92,25 @@ private:
     void SetLabel(engine::Ref<engine::Text>& label, const char* field, std::u16string_view text);
     void SetNumber(engine::Ref<engine::Text>& label, const char* field, std::int32_t value);
     std::u16string SecretWord() const;
+
+    // Ends the running change of panels where it was going.
+    void FinishTransition();
+    // The panel of the new state; it comes after `delay` and blocks nothing until then.
+    void Present(engine::CanvasGroup* cg, float delay = 0);
+    // A panel the new state hides: at once out of reach, out of sight as it suits the one that
+    // comes.
+    void Dismiss(engine::CanvasGroup* cg);
+    void FadeIn(engine::CanvasGroup* cg, float delay);
+    void FadeOut(engine::CanvasGroup* cg, float delay, float seconds);
+    float EndPanelDelay() const;
+
+    struct Target {
+        engine::Ref<engine::CanvasGroup> cg;
+        bool shown = false;
+    };
+    std::vector<Target> targets_;  // where the running change leaves each panel
+    engine::Ref<engine::CanvasGroup> presented_;
+    float presentedIn_ = 0;  // seconds until it covers what is below it
 
     engine::ScopedConnection stateConnection_;
     engine::ScopedConnection coinsConnection_;

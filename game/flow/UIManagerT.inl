@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/tween/TweenManager.h"
+#include "game/core/BoardMotion.h"
 #include "game/core/DataManager.h"
 #include "game/core/Fa.h"
 #include "game/flow/UIManagerT.h"
@@ -61,28 +64,31 @@ void UIManagerT<Mode, Derived>::OnDestroy() {
 template <class Mode, class Derived>
 void UIManagerT<Mode, Derived>::GameStateChangedCallback(State gameState) {
     // The panel to show is shown before the others are hidden; settings are never touched.
+    FinishTransition();
     switch (gameState) {
         case State::Menu:
             ShowMenu();
-            HideCG(gameCG.get());
+            Dismiss(gameCG.get());
             if constexpr (Derived::kMenuHides == MenuHides::GameAndEndPanels) {
-                HideCG(levelCompleteCG.get());
-                HideCG(gameoverCG.get());
+                Dismiss(levelCompleteCG.get());
+                Dismiss(gameoverCG.get());
             }
             break;
         case State::Game:
             ShowGame();
-            HideCG(menuCG.get());
-            HideCG(levelCompleteCG.get());
-            HideCG(gameoverCG.get());
+            Dismiss(menuCG.get());
+            Dismiss(levelCompleteCG.get());
+            Dismiss(gameoverCG.get());
             break;
         case State::LevelComplete:
-            ShowLevelComplete();
-            HideCG(gameCG.get());
+            FillLevelComplete();
+            Present(levelCompleteCG.get(), EndPanelDelay());
+            Dismiss(gameCG.get());
             break;
         case State::Gameover:
-            ShowGameover();
-            HideCG(gameCG.get());
+            FillGameover();
+            Present(gameoverCG.get(), EndPanelDelay());
+            Dismiss(gameCG.get());
             break;
         default:
             break;
@@ -102,12 +108,12 @@ void UIManagerT<Mode, Derived>::UpdateCoinsTexts() {
 
 template <class Mode, class Derived>
 void UIManagerT<Mode, Derived>::ShowSettings() {
-    ShowCG(settingsCG.get());
+    FadeIn(settingsCG.get(), 0);
 }
 
 template <class Mode, class Derived>
 void UIManagerT<Mode, Derived>::HideSettings() {
-    HideCG(settingsCG.get());
+    FadeOut(settingsCG.get(), 0, panelFadeSeconds);
 }
 
 template <class Mode, class Derived>
@@ -115,7 +121,7 @@ void UIManagerT<Mode, Derived>::ShowMenu() {
     const auto numbers = detail::PanelNumbers::Read(Traits::kName);
     SetNumber(menuCoins, "menuCoins", numbers.coins);
     SetNumber(menuBestScore, "menuBestScore", numbers.bestScore);
-    ShowCG(menuCG.get());
+    Present(menuCG.get());
 }
 
 template <class Mode, class Derived>
@@ -123,26 +129,36 @@ void UIManagerT<Mode, Derived>::ShowGame() {
     const auto numbers = detail::PanelNumbers::Read(Traits::kName);
     SetNumber(gameCoins, "gameCoins", numbers.coins);
     SetNumber(gameScore, "gameScore", numbers.score);
-    ShowCG(gameCG.get());
+    Present(gameCG.get());
 }
 
 template <class Mode, class Derived>
 void UIManagerT<Mode, Derived>::ShowLevelComplete() {
+    FillLevelComplete();
+    Present(levelCompleteCG.get());
+}
+
+template <class Mode, class Derived>
+void UIManagerT<Mode, Derived>::FillLevelComplete() {
     const auto numbers = detail::PanelNumbers::Read(Traits::kName);
     SetNumber(levelCompleteCoins, "levelCompleteCoins", numbers.coins);
     SetLabel(levelCompleteSecretWord, "levelCompleteSecretWord", SecretWord());
     SetNumber(levelCompleteScore, "levelCompleteScore", numbers.score);
     SetNumber(levelCompleteBestScore, "levelCompleteBestScore", numbers.bestScore);
-    ShowCG(levelCompleteCG.get());
 }
 
 template <class Mode, class Derived>
 void UIManagerT<Mode, Derived>::ShowGameover() {
+    FillGameover();
+    Present(gameoverCG.get());
+}
+
+template <class Mode, class Derived>
+void UIManagerT<Mode, Derived>::FillGameover() {
     const auto numbers = detail::PanelNumbers::Read(Traits::kName);
     SetNumber(gameoverCoins, "gameoverCoins", numbers.coins);
     SetLabel(gameoverSecretWord, "gameoverSecretWord", SecretWord());
     SetNumber(gameoverBestScore, "gameoverBestScore", numbers.bestScore);
-    ShowCG(gameoverCG.get());
 }
 
 template <class Mode, class Derived>
@@ -163,6 +179,161 @@ void UIManagerT<Mode, Derived>::HideCG(engine::CanvasGroup* cg) {
     cg->SetAlpha(0);
     cg->SetInteractable(false);
     cg->SetBlocksRaycasts(false);
+}
+
+namespace detail {
+
+// A full-screen panel comes from a little larger than its place, so its edges stay off screen.
+constexpr float kPanelGrowth = 1.04f;
+
+inline void SetScale(engine::CanvasGroup& cg, float scale) {
+    cg.gameObject().transform().SetLocalScale({scale, scale, 1});
+}
+
+}  // namespace detail
+
+template <class Mode, class Derived>
+void UIManagerT<Mode, Derived>::FinishTransition() {
+    for (Target& target : targets_) {
+        if (engine::CanvasGroup* cg = target.cg.get()) {
+            engine::TweenManager::Kill(&cg->gameObject());
+            detail::SetScale(*cg, 1);
+            target.shown ? ShowCG(cg) : HideCG(cg);
+        }
+    }
+    targets_.clear();
+    presented_.Reset();
+    presentedIn_ = 0;
+}
+
+template <class Mode, class Derived>
+float UIManagerT<Mode, Derived>::EndPanelDelay() const {
+    float settle = 0;
+    if (const BoardMotion* motion = BoardMotion::instance.get()) {
+        settle = motion->SecondsToSettle();
+    }
+    return std::max(settle, endPanelDelay);
+}
+
+template <class Mode, class Derived>
+void UIManagerT<Mode, Derived>::Present(engine::CanvasGroup* cg, float delay) {
+    if (cg == nullptr) {
+        return;
+    }
+    targets_.push_back({cg, true});
+    presented_ = cg;
+    const bool fades = panelFadeSeconds > 0 && cg->alpha() < 1;
+    if (cg->alpha() >= 1 || (!fades && !(delay > 0))) {
+        engine::TweenManager::Kill(&cg->gameObject());
+        detail::SetScale(*cg, 1);
+        ShowCG(cg);
+        presentedIn_ = 0;
+        return;
+    }
+    presentedIn_ = delay + (fades ? panelFadeSeconds : 0);
+    FadeIn(cg, delay);
+}
+
+template <class Mode, class Derived>
+void UIManagerT<Mode, Derived>::Dismiss(engine::CanvasGroup* cg) {
+    if (cg == nullptr) {
+        return;
+    }
+    targets_.push_back({cg, false});
+    engine::CanvasGroup* coming = presented_.get();
+    if (cg->alpha() <= 0 || (!(panelFadeSeconds > 0) && !(presentedIn_ > 0))) {
+        engine::TweenManager::Kill(&cg->gameObject());
+        HideCG(cg);
+        return;
+    }
+    if (coming == nullptr || cg->gameObject().DrawnAfter(coming->gameObject())) {
+        // Over the panel that comes: that one is there at once, under this one fading out.
+        if (coming != nullptr && presentedIn_ > 0 && presentedIn_ <= panelFadeSeconds) {
+            engine::TweenManager::Kill(&coming->gameObject());
+            detail::SetScale(*coming, 1);
+            ShowCG(coming);
+            presentedIn_ = 0;
+        }
+        FadeOut(cg, 0, panelFadeSeconds);
+    } else {
+        // Under it: in view until it is covered.
+        FadeOut(cg, presentedIn_, 0);
+    }
+}
+
+template <class Mode, class Derived>
+void UIManagerT<Mode, Derived>::FadeIn(engine::CanvasGroup* cg, float delay) {
+    if (cg == nullptr) {
+        return;
+    }
+    engine::GameObject* object = &cg->gameObject();
+    engine::TweenManager::Kill(object);
+    if (!(panelFadeSeconds > 0) && !(delay > 0)) {
+        detail::SetScale(*cg, 1);
+        ShowCG(cg);
+        return;
+    }
+    // Out of reach until it starts to show; from then on its buttons answer.
+    auto reachable = [ref = engine::Ref<engine::CanvasGroup>(cg)] {
+        if (engine::CanvasGroup* live = ref.get()) {
+            live->SetInteractable(true);
+            live->SetBlocksRaycasts(true);
+        }
+    };
+    if (delay > 0) {
+        cg->SetInteractable(false);
+        cg->SetBlocksRaycasts(false);
+    } else {
+        reachable();
+    }
+    if (!(panelFadeSeconds > 0)) {
+        engine::TweenManager::Fade(cg, 1, 0).SetDelay(delay).OnStart(reachable);
+        return;
+    }
+    if (cg->alpha() <= 0) {
+        detail::SetScale(*cg, detail::kPanelGrowth);
+    }
+    engine::TweenManager::Fade(cg, 1, panelFadeSeconds)
+        .SetDelay(delay)
+        .SetEase(engine::Ease::OutQuad)
+        .OnStart(reachable);
+    engine::TweenManager::Scale(object, {1, 1, 1}, panelFadeSeconds)
+        .SetDelay(delay)
+        .SetEase(engine::Ease::OutQuad);
+}
+
+template <class Mode, class Derived>
+void UIManagerT<Mode, Derived>::FadeOut(engine::CanvasGroup* cg, float delay, float seconds) {
+    if (cg == nullptr) {
+        return;
+    }
+    engine::GameObject* object = &cg->gameObject();
+    engine::TweenManager::Kill(object);
+    if (!(seconds > 0) && !(delay > 0)) {
+        detail::SetScale(*cg, 1);
+        HideCG(cg);
+        return;
+    }
+    // Out of reach at once; drawn as it was (not dimmed) until it is gone.
+    cg->SetBlocksRaycasts(false);
+    auto gone = [ref = engine::Ref<engine::CanvasGroup>(cg)] {
+        if (engine::CanvasGroup* live = ref.get()) {
+            detail::SetScale(*live, 1);
+            HideCG(live);
+        }
+    };
+    if (seconds > 0) {
+        // Before the fade: tweens step in the order they started, and the fade's end puts the
+        // panel back to its size.
+        const float grown = detail::kPanelGrowth;
+        engine::TweenManager::Scale(object, {grown, grown, 1}, seconds)
+            .SetDelay(delay)
+            .SetEase(engine::Ease::InQuad);
+    }
+    engine::TweenManager::Fade(cg, 0, seconds)
+        .SetDelay(delay)
+        .SetEase(engine::Ease::InQuad)
+        .OnComplete(gone);
 }
 
 template <class Mode, class Derived>

@@ -3,6 +3,7 @@
 #include "engine/core/Utf.h"
 #include "engine/net/Http.h"
 #include "engine/net/JsonReader.h"
+#include "engine/ui/Appear.h"
 #include "game/flow/GameManagerDaily.h"
 #include "game/flow/WordManagerT.inl"
 #include "game/online/DailyWordResponse.h"
@@ -16,9 +17,7 @@ template class WordManagerT<DailyMode, WordManagerDaily>;
 namespace {
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
+    engine::Appear::SetShown(object.get(), shown);
 }
 
 }  // namespace

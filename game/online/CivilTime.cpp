@@ -2,43 +2,15 @@
 
 #include <cstdio>
 
+#include "engine/core/CivilCalendar.h"
+
 namespace game {
 
 namespace {
 
 constexpr std::int64_t kDay = 86400;
 
-// Days from 1970-01-01 of the proleptic Gregorian calendar (H. Hinnant's algorithm).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
-    month = static_cast<int>(m);
-    day = static_cast<int>(d);
-}
-
-const std::int64_t kEpochFromMinimum = -DaysFromCivil(1, 1, 1) * kDay;
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
+const std::int64_t kEpochFromMinimum = -engine::CivilCalendar::DaysFromCivil(1, 1, 1) * kDay;
 
 bool Digits(std::string_view text, std::size_t at, std::size_t count, int& out) {
     out = 0;
@@ -54,7 +26,8 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int& out) 
 }  // namespace
 
 std::int64_t CivilTime::ToEpochSeconds(const DateTime& t) {
-    return DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) *
+    return engine::CivilCalendar::DaysFromCivil(t.year, static_cast<unsigned>(t.month),
+                                                static_cast<unsigned>(t.day)) *
                kDay +
            t.hour * 3600 + t.minute * 60 + t.second;
 }
@@ -72,7 +45,10 @@ CivilTime::DateTime CivilTime::FromSeconds(std::int64_t seconds) {
         --days;
     }
     DateTime t{};
-    CivilFromDays(days, t.year, t.month, t.day);
+    const engine::CivilCalendar::Date date = engine::CivilCalendar::CivilFromDays(days);
+    t.year = date.year;
+    t.month = date.month;
+    t.day = date.day;
     t.hour = static_cast<int>(rest / 3600);
     t.minute = static_cast<int>(rest % 3600 / 60);
     t.second = static_cast<int>(rest % 60);
@@ -81,8 +57,8 @@ CivilTime::DateTime CivilTime::FromSeconds(std::int64_t seconds) {
 
 bool CivilTime::IsValid(const DateTime& t) {
     return t.year >= 1 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-           t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 &&
-           t.minute <= 59 && t.second >= 0 && t.second <= 59;
+           t.day <= engine::CivilCalendar::DaysInMonth(t.year, t.month) && t.hour >= 0 &&
+           t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 59;
 }
 
 std::optional<CivilTime::DateTime> CivilTime::Parse(std::string_view text) {

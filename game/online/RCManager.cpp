@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/ui/Appear.h"
 #include "game/core/Data.h"
 #include "game/online/GameVersion.h"
 #include "game/online/StoreLink.h"
@@ -67,7 +68,7 @@ void RCManager::Activated() {
     // Only a real, newer version is worth a popup: an empty or older value is not.
     if (GameVersion::IsNewer(remote, engine::Application::Version()) && !Data::isUpdateAvailable) {
         if (updatePopup) {
-            updatePopup->SetActive(true);
+            engine::Appear::Show(updatePopup.get());
         } else {
             engine::Log::Warning("RCManager: no update popup to show");
         }
@@ -81,9 +82,7 @@ void RCManager::GotoBazaar() {
 }
 
 void RCManager::HideUpdatePopup() {
-    if (updatePopup) {
-        updatePopup->SetActive(false);
-    }
+    engine::Appear::Hide(updatePopup.get());
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/Http.h"
 #include "engine/net/JsonReader.h"
+#include "engine/ui/Appear.h"
 #include "game/online/GameVersion.h"
 #include "game/online/StoreLink.h"
 #include "game/services/BuildSettings.h"
@@ -40,7 +41,7 @@ engine::Task UpdateBC::CheckVersion() {
     engine::Log::Debug("LastVersion: " + last);
     if (GameVersion::IsNewer(last, engine::Application::Version())) {
         if (updatePopup) {
-            updatePopup->SetActive(true);
+            engine::Appear::Show(updatePopup.get());
         } else {
             engine::Log::Warning("UpdateBC: no update popup to show");
         }
@@ -53,9 +54,7 @@ void UpdateBC::GotoBazaar() {
 }
 
 void UpdateBC::HideUpdatePopup() {
-    if (updatePopup) {
-        updatePopup->SetActive(false);
-    }
+    engine::Appear::Hide(updatePopup.get());
 }
 
 }  // namespace game

@@ -106,6 +106,7 @@ dump
 tap dailyButton
 wait 2.1
 net-wait
+wait 0.2
 state
 dump
 tap dailyButton
@@ -193,6 +194,7 @@ TEST_F(DailyScenario, FetchFailedThenRetryThenOk) {
     server.word().failFirst = 1;
     testing_support::ExpectLog wordFailed(engine::LogLevel::Error,
                                           "API Error: HTTP/1.1 500 Internal Server Error");
+    // Popups fade out: each look at one that went waits for its fade.
     const std::vector<json> lines = Run(R"(load 1
 net-wait
 wait 0.1
@@ -200,16 +202,18 @@ state
 dump
 tap retryFetch
 net-wait
-wait 0.1
+wait 0.2
 state
 dump
 tap dailyButton
 wait 2.1
 net-wait
+wait 0.2
 state
 dump
 tap retryButton
 net-wait
+wait 0.2
 state
 dump
 )");
@@ -277,6 +281,7 @@ wait 0.5
 state
 dump
 net-wait
+wait 0.2
 state
 dump
 )");
@@ -304,11 +309,13 @@ tap dailyButton
 tap ChefEscape
 dump
 tap ChefEscapeNoBtn
+wait 0.2
 dump
 )";
     for (const std::string& word : WrongWords(kWord, 6)) {
         script += "type " + word + "\ntap tryButton\n";
     }
+    script += kUntilEndPanel;
     script += R"(state
 dump
 tap give400Coins
@@ -323,6 +330,7 @@ tap dailyButton
     for (const std::string& word : WrongWords(kWord, 6)) {
         script += "type " + word + "\ntap tryButton\n";
     }
+    script += kUntilEndPanel;
     script += R"(tap give400Coins
 state
 tap dailyButton
@@ -386,6 +394,7 @@ tap HintPopupClose
     for (const std::string& word : WrongWords(kWord, 6)) {
         script += "type " + word + "\ntap tryButton\n";
     }
+    script += kUntilEndPanel;
     script += R"(tap give400Coins
 dump
 wait 1.6
@@ -431,8 +440,8 @@ TEST_F(DailyScenario, TheStartPanelAndTheLoadingPopupAsAPlayerSeesThem) {
     const RunResult run = GameProcess::Run(
         "load 1\nnet-wait\ntap dailyButton\nwait 2.1\n"
         "wait 0.3\ndump\nscreenshot " +
-            loading + "\nnet-wait\ndump\nscreenshot " + start +
-            "\ntap dailyButton\ntype ل\ndump\nscreenshot " + typed + "\n",
+            loading + "\nnet-wait\nwait 0.2\ndump\nscreenshot " + start +
+            "\ntap dailyButton\ntype ل\nwait 0.3\ndump\nscreenshot " + typed + "\n",
         kSeed, options);
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.lines.size(), 3u);

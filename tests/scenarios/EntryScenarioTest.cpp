@@ -186,7 +186,10 @@ TEST(EntryScenario, ASolvedLevelCountsItsCoinsAndTheWayBackShowsTheInterstitial)
     Scenario game(11);
     game.Add("tap GoToLevels\nwait 2.1\ntap levelButtons[0]");
     const std::string word = game.State()["secretWord"];
-    game.Add("type " + word + "\ntap tryButton\nwait 0.52");
+    // The coins come with the win panel, once the solved row has turned and jumped (1.09 s).
+    game.Add("type " + word + "\ntap tryButton\nwait 1.07");
+    EXPECT_EQ(Object(game.Dump(), "pileOfCoins")["active"], false);
+    game.Add("wait 0.55");
     nlohmann::json dump = game.Dump();
     EXPECT_EQ(Object(dump, "pileOfCoins")["active"], true);
     EXPECT_EQ(Object(dump, "pileOfCoinsCounterText")["text"], ShapedNumber(105));
@@ -248,8 +251,11 @@ struct CountCase {
 // after the call, and the last one stays.
 TEST(EntryScenario, TheCounterCountsSixStepsAtItsTimesAfterAWinAndAfterAnAd) {
     const CountCase cases[] = {
+        // The count starts with the win panel, once the row has turned and jumped: the frame
+        // at 1.1 s.
         {"level win",
-         "pref-set coins int 40\nload 2\ntap levelButtons[0]\ntype لبخند\ntap tryButton\n",
+         "pref-set coins int 40\nload 2\ntap levelButtons[0]\ntype لبخند\ntap tryButton\n"
+         "wait 1.1\n",
          "pileOfCoinsCounterText", 45, 1},
         {"ad",
          "pref-set coins int 40\npref-set AdTutorial int 1\nload 3\nwait 1.6\n"

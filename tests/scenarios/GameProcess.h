@@ -72,6 +72,10 @@ private:
     std::string script_;
 };
 
+// After the guess that ends a puzzle: the end panel comes once the row has turned (and, for a
+// win, jumped), about a second later, and has faded in by the end of this wait.
+inline const std::string kUntilEndPanel = "wait 1.5\n";
+
 // Helpers over the JSON lines.
 std::vector<std::string> AcceptedWords();
 // Accepted words other than `secret`, the first `count` of the list.

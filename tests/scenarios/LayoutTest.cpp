@@ -111,8 +111,10 @@ protected:
         const std::string tag = std::to_string(screen.width) + "x" + std::to_string(screen.height);
         menuPng_ = GameProcess::WorkFolder() / ("layout-menu-" + tag + ".png");
         gamePng_ = GameProcess::WorkFolder() / ("layout-game-" + tag + ".png");
+        // The game panel fades in over the level select: the shot waits for it.
         const std::string script = "screenshot " + menuPng_.string() +
-                                   "\ntap GoToLevels\nwait 2.1\ntap levelButtons[0]\nscreenshot " +
+                                   "\ntap GoToLevels\nwait 2.1\ntap levelButtons[0]\nwait 0.3\n"
+                                   "screenshot " +
                                    gamePng_.string() + "\ndump\n";
         const RunResult run = GameProcess::Run(script, 5, tag + "@" + std::to_string(screen.dpi));
         ASSERT_EQ(run.status, 0) << run.err;

@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t kSeed = 11;
 const std::string kToLevels = "tap GoToLevels\nwait 2.1\n";
+// Level 1's board, once its panel has faded in over the level select.
+const std::string kIntoLevel1 = "tap levelButtons[0]\nwait 0.3\n";
 const Rgb kInk{0x5A, 0x4A, 0x42};
 const Rgb kWhite{255, 255, 255};
 
@@ -113,52 +115,147 @@ auto Like(Rgb want, int tolerance) {
     return [want, tolerance](Rgb c) { return Near(c, want, tolerance); };
 }
 
-TEST(Look, ScoredTilesShowTheirVerdictColourInBothPalettes) {
-    // Level 1's word is لبخند; this guess scores, tile 0 first: elsewhere, absent, elsewhere,
-    // right, right.
-    const std::string guess = "بالند";
-    enum Verdict { V, P, I };
-    const Verdict verdicts[] = {P, I, P, V, V};
+// Level 1's word is لبخند; this guess scores, tile 0 first: elsewhere, absent, elsewhere, right,
+// right.
+const std::string kScoredGuess = "بالند";
+enum Verdict { V, P, I };
+const Verdict kScoredVerdicts[] = {P, I, P, V, V};
+const Rgb kNormalColours[] = {{0, 255, 0}, {255, 235, 4}, {128, 128, 128}};  // V, P, I
+
+// The rect of tile `tile` of row 0 in a dump.
+json TileRect(const json& dump, int tile) {
+    return At(dump, "wordContainers[0]/letterContainers[" + std::to_string(tile) + "]").at("rect");
+}
+
+// Most of the middle of a rect (but for a letter's strokes) is `want`.
+void ExpectMostly(const Shot& picture, const json& rect, Rgb want, const std::string& what) {
+    const json middle = Inset(rect, 0.3f);
+    const int all = picture.Count(middle, [](Rgb) { return true; });
+    const int coloured = picture.Count(middle, Like(want, 3));
+    EXPECT_GT(coloured, all / 2) << what << ": " << coloured << " of " << all;
+}
+
+TEST(Look, ScoredTilesTurnFromWhiteToTheirVerdictColourInBothPalettes) {
     struct Case {
         int wordColor;
         Rgb colours[3];  // V, P, I
     };
     const Case cases[] = {
-        {0, {{0, 255, 0}, {255, 235, 4}, {128, 128, 128}}},
+        {0, {kNormalColours[0], kNormalColours[1], kNormalColours[2]}},
         {1, {{127, 186, 39}, {244, 152, 25}, {185, 30, 30}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("WordColor " + std::to_string(c.wordColor));
         Look look;
         look.Add("pref-set WordColor int " + std::to_string(c.wordColor));
-        look.Add(kToLevels + "tap levelButtons[0]\ntype " + guess + "\ntap tryButton\ndump");
-        const int shot = look.Screenshot();
+        look.Add(kToLevels + kIntoLevel1 + "type " + kScoredGuess + "\ntap tryButton");
+        // The verdicts are decided with the guess; the tiles show them as they turn.
+        const int before = look.Screenshot();
+        look.Add("wait 0.7\ndump");
+        const int after = look.Screenshot();
         const auto lines = look.Play();
         ASSERT_FALSE(lines.empty());
         const json& dump = lines.back();
-        const Shot picture = look.Read(shot);
-        ASSERT_TRUE(picture.ok());
+        const Shot first = look.Read(before);
+        const Shot last = look.Read(after);
+        ASSERT_TRUE(first.ok() && last.ok());
         float previousX = 1e9f;
         for (int tile = 0; tile < 5; ++tile) {
-            const json rect =
-                At(dump, "wordContainers[0]/letterContainers[" + std::to_string(tile) + "]")
-                    .at("rect");
+            const json rect = TileRect(dump, tile);
             // Tile 0 stands on the right: each next tile further left.
             EXPECT_LT(rect[0].get<float>(), previousX) << "tile " << tile;
             previousX = rect[0];
-            // The middle of the tile is its verdict's colour, but for its letter's strokes.
-            const json middle = Inset(rect, 0.3f);
-            const Rgb want = c.colours[verdicts[tile]];
-            const int all = picture.Count(middle, [](Rgb) { return true; });
-            const int coloured = picture.Count(middle, Like(want, 3));
-            EXPECT_GT(coloured, all / 2) << "tile " << tile << ": " << coloured << " of " << all;
+            const std::string name = "tile " + std::to_string(tile);
+            ExpectMostly(first, rect, kWhite, name + " before its turn");
+            ExpectMostly(last, rect, c.colours[kScoredVerdicts[tile]], name + " after its turn");
         }
         // The absent letter's key is coloured too, its letter white to stay readable.
         const json key = KeyOf(dump, "ا");
         EXPECT_EQ(key.at("validity"), "Invalid");
         EXPECT_EQ(At(dump, key.at("path").get<std::string>() + "/letterText").at("colour"),
                   json({1.0, 1.0, 1.0, 1.0}));
-        EXPECT_GT(picture.Count(Inset(key.at("rect"), 0.1f), Like(c.colours[I], 3)), 0);
+        EXPECT_GT(last.Count(Inset(key.at("rect"), 0.1f), Like(c.colours[I], 3)), 0);
+        // A key takes its verdict once the whole row has turned; until then it keeps its look.
+        const json elsewhere = Inset(KeyOf(dump, "ب").at("rect"), 0.1f);
+        EXPECT_EQ(first.Count(elsewhere, Like(c.colours[P], 3)), 0);
+        EXPECT_GT(first.Count(elsewhere, Like(kWhite, 3)), 0);
+        EXPECT_GT(last.Count(elsewhere, Like(c.colours[P], 3)), 0);
+    }
+}
+
+TEST(Look, ARowTurnsTileByTileFromTheRightEachTakingItsColourHalfWay) {
+    Look look;
+    look.Add(kToLevels + kIntoLevel1 + "type " + kScoredGuess + "\ntap tryButton");
+    // 0.3 s after the guess: tile 0 has turned, tile 1 is opening in its colour, tile 2 is
+    // closing still white, tiles 3 and 4 have not begun.
+    look.Add("wait 0.27");
+    const int shot = look.Screenshot();
+    look.Add("wait 1\ndump");
+    const int done = look.Screenshot();
+    const auto lines = look.Play();
+    ASSERT_FALSE(lines.empty());
+    const json& dump = lines.back();
+    const Shot picture = look.Read(shot);
+    const Shot turned = look.Read(done);
+    ASSERT_TRUE(picture.ok() && turned.ok());
+    // How tall the face of a tile shows in `want`, measured down its middle: a turning tile
+    // shrinks to its middle line and grows back.
+    auto faceHeight = [&](const Shot& from, int tile, Rgb want) {
+        const json rect = TileRect(dump, tile);
+        const float x = rect[0], y = rect[1], w = rect[2], h = rect[3];
+        const json extent =
+            from.Extent(json{x + w * 0.1f, y - h * 0.1f, w * 0.8f, h * 1.2f}, Like(want, 3));
+        if (extent.is_null()) {
+            ADD_FAILURE() << "tile " << tile << " shows nothing of its colour";
+            return 0.f;
+        }
+        // Around its middle line, where the row's other tiles stand.
+        EXPECT_NEAR(extent[1].get<float>() + extent[3].get<float>() / 2, y + h * 0.53f, h * 0.08f)
+            << "tile " << tile;
+        return extent[3].get<float>();
+    };
+    auto verdict = [](int tile) { return kNormalColours[kScoredVerdicts[tile]]; };
+    const float whole = faceHeight(picture, 4, kWhite);  // not begun
+    EXPECT_NEAR(faceHeight(picture, 3, kWhite), whole, whole * 0.03f);
+    const float shrinking = faceHeight(picture, 2, kWhite);
+    EXPECT_GT(shrinking, whole * 0.15f);
+    EXPECT_LT(shrinking, whole * 0.8f);
+    const float growing = faceHeight(picture, 1, verdict(1));
+    EXPECT_GT(growing, faceHeight(turned, 1, verdict(1)) * 0.4f);
+    EXPECT_LT(growing, faceHeight(turned, 1, verdict(1)) * 0.93f);
+    EXPECT_NEAR(faceHeight(picture, 0, verdict(0)), faceHeight(turned, 0, verdict(0)),
+                whole * 0.03f);
+}
+
+TEST(Look, TheWinPanelStaysAwayWhileTheSolvedRowTurnsAndComesAfter) {
+    const std::u16string word(game::LevelTable::Row(0)->word);
+    Look look;
+    look.Add(kToLevels + kIntoLevel1 + "type " + Utf8(word) + "\ntap tryButton\nwait 0.8");
+    const int turning = look.Screenshot();
+    look.Add(kUntilEndPanel + "dump");
+    const int after = look.Screenshot();
+    const auto lines = look.Play();
+    ASSERT_FALSE(lines.empty());
+    const json& dump = lines.back();
+    const Shot during = look.Read(turning);
+    const Shot shown = look.Read(after);
+    ASSERT_TRUE(during.ok() && shown.ok());
+    const Rgb green = kNormalColours[V];
+    const Rgb card{0xFF, 0xFB, 0xF4};
+    const json title = At(dump, "levelCompleteCG/card/title").at("rect");
+    const Rgb titleInk{0x4A, 0x9E, 0x50};
+    for (int tile = 0; tile < 5; ++tile) {
+        // The whole solved row in view, green, with nothing over it.
+        ExpectMostly(during, TileRect(dump, tile), green, "tile " + std::to_string(tile));
+    }
+    EXPECT_EQ(during.Count(title, Like(titleInk, 12)), 0) << "no win title yet";
+    // Then the panel covers the board: its card and title where the row stood.
+    const json middle = At(dump, "levelCompleteCG/card").at("rect");
+    EXPECT_TRUE(Near(shown.Centre(middle), card, 8));
+    EXPECT_GT(shown.Count(title, Like(titleInk, 12)), 50) << "the win title is drawn";
+    for (int tile = 0; tile < 5; ++tile) {
+        EXPECT_EQ(shown.Count(Inset(TileRect(dump, tile), 0.3f), Like(green, 3)), 0)
+            << "tile " << tile << " is under the panel";
     }
 }
 
@@ -515,8 +612,9 @@ Face FaceOf(Rgb c) {
 TEST(Look, SolvingLevel1TurnsItsButtonGreenWithItsWordAndOpensLevel2) {
     const std::u16string word(game::LevelTable::Row(0)->word);
     Look look;
-    look.Add(kToLevels + "tap levelButtons[0]\ntype " + Utf8(word) +
-             "\ntap tryButton\ntap BackButtonCallback\nwait 0.5\nstate\ndump");
+    // By the time the win panel has come, the interstitial has loaded: the way back shows it.
+    look.Add(kToLevels + "tap levelButtons[0]\ntype " + Utf8(word) + "\ntap tryButton\n" +
+             kUntilEndPanel + "tap BackButtonCallback\ntap houseAdClose\nwait 0.5\nstate\ndump");
     const int shot = look.Screenshot();
     const auto lines = look.Play();
     ASSERT_GE(lines.size(), 2u);
@@ -633,8 +731,8 @@ TEST(Look, TheShopShowsTheBalanceAndLeadsBackToTheMenu) {
 TEST(Look, TheInGameShopPopupOpensFromTheNotEnoughCoinsPopupWithTheBalance) {
     Look look;
     look.Add("pref-set coins int 7\nload 1\n" + kToLevels +
-             "tap levelButtons[0]\ntap LetterHint\ndump\ntap ShopPopup\ndump\n"
-             "tap BackButtonShopPopup\ndump");
+             "tap levelButtons[0]\ntap LetterHint\ndump\ntap ShopPopup\nwait 0.2\ndump\n"
+             "tap BackButtonShopPopup\nwait 0.2\ndump");
     const auto lines = look.Play();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(At(lines[0], "gameCG/popupNC").at("shown"), true);

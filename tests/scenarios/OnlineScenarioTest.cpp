@@ -122,9 +122,11 @@ state
 dump
 log
 tap GotoBazaar
+wait 0.2
 state
 dump
 tap HideUpdatePopup
+wait 0.2
 state
 dump
 log
@@ -141,7 +143,8 @@ dump
     EXPECT_EQ(Shown(lines[1], "updatePopupBackend"), true);
     EXPECT_TRUE(Logged(lines[2], "LastVersion: " + Newer()));
 
-    // The backend's popup lies on top: its update button is the one a finger reaches.
+    // The backend's popup lies on top: its update button is the one a finger reaches. A popup
+    // going lets touches through, and is gone once faded.
     EXPECT_EQ(lines[3]["lastOpenedUrl"], kStorePage);
     EXPECT_EQ(Shown(lines[4], "updatePopupBackend"), false);
     EXPECT_EQ(Shown(lines[4], "updatePopup"), true);
@@ -210,7 +213,7 @@ TEST_P(UpdateVersions, OnlyANewerVersionShowsItsPopup) {
     const bool any = c.remotePopup || c.backendPopup;
     std::string script = "pref-set InternetGranted int 1\nload 1\nnet-wait\nstate\ndump\nlog\n";
     if (any) {
-        script += "tap GotoBazaar\nstate\ndump\n";
+        script += "tap GotoBazaar\nwait 0.2\nstate\ndump\n";  // the popup fades out
     }
     const std::vector<json> lines = Run(script);
     ASSERT_EQ(lines.size(), any ? 5u : 3u);

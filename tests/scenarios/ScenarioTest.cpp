@@ -90,10 +90,15 @@ TEST(RecordScenario, WinsInTheFirstAndLastRowsThenALossThenARejectedWord) {
         EXPECT_EQ(KeyValidity(state, letter), "Valid") << letter;
     }
     ExpectAllShouldReset(state, true);
+    // The solved row stays in view while it turns; the win panel, already filled, comes after.
     json dump = game.Dump();
+    EXPECT_EQ(Object(dump, "levelCompleteCG")["shown"], false);
+    EXPECT_EQ(Object(dump, "gameCG")["shown"], true);
+    EXPECT_EQ(Object(dump, "levelCompleteSecretWord")["text"], Shaped(first));
+    game.Add(kUntilEndPanel);
+    dump = game.Dump();
     EXPECT_EQ(Object(dump, "levelCompleteCG")["shown"], true);
     EXPECT_EQ(Object(dump, "gameCG")["shown"], false);
-    EXPECT_EQ(Object(dump, "levelCompleteSecretWord")["text"], Shaped(first));
 
     // The next puzzle starts clean.
     game.Add("tap NextButtonCallback");
@@ -118,7 +123,7 @@ TEST(RecordScenario, WinsInTheFirstAndLastRowsThenALossThenARejectedWord) {
     ExpectWinningRow(state, 5, second);
 
     // A loss: six wrong guesses; the score falls to 0, the best score stays.
-    game.Add("tap NextButtonCallback");
+    game.Add(kUntilEndPanel + "tap NextButtonCallback");
     const std::string third = game.State()["secretWord"];
     const auto wrongs = WrongWords(third, 6);
     for (const std::string& wrong : wrongs) {
@@ -132,11 +137,15 @@ TEST(RecordScenario, WinsInTheFirstAndLastRowsThenALossThenARejectedWord) {
         EXPECT_EQ(RowWord(state, row), wrongs[row]);
     }
     dump = game.Dump();
+    EXPECT_EQ(Object(dump, "gameoverCG")["shown"], false) << "the last row is still turning";
+    game.Add(kUntilEndPanel);
+    dump = game.Dump();
     EXPECT_EQ(Object(dump, "gameoverCG")["shown"], true);
     EXPECT_EQ(Object(dump, "gameCG")["shown"], false);
     EXPECT_EQ(Object(dump, "gameoverSecretWord")["text"], Shaped(third));
 
-    // A rejected word in the next puzzle: the row empties and the notice shows for 2 s.
+    // A rejected word in the next puzzle: the row empties at once and, once it has shaken, the
+    // notice shows for 2 s.
     game.Add("tap NextButtonCallback");
     Guess(game, kNotAWord);
     state = game.State();
@@ -144,6 +153,8 @@ TEST(RecordScenario, WinsInTheFirstAndLastRowsThenALossThenARejectedWord) {
     EXPECT_EQ(state["gameState"], "Game");
     ExpectFreshBoard(state, 0);
     EXPECT_EQ(state["canAddLetter"], true);
+    EXPECT_EQ(Object(game.Dump(), "popupUnMatchWindow")["shown"], false);
+    game.Add("wait 0.5");
     EXPECT_EQ(Object(game.Dump(), "popupUnMatchWindow")["shown"], true);
     game.Add("wait 2.1");
     EXPECT_EQ(Object(game.Dump(), "popupUnMatchWindow")["shown"], false);
@@ -194,7 +205,7 @@ TEST(LevelsScenario, LevelsInOrderWithFreeLettersGreyedKeysALossAndARejectedWord
     EXPECT_EQ(Object(dump, "levelButtonTxt[0]")["active"], false);
 
     // Level 1: three free letters, fifteen greyed keys; a win with the sixth guess.
-    game.Add("tap NextButtonCallback");
+    game.Add(kUntilEndPanel + "tap NextButtonCallback");
     state = game.State();
     const std::string level1 = state["secretWord"];
     EXPECT_EQ(level1, "مدارس");
@@ -211,7 +222,7 @@ TEST(LevelsScenario, LevelsInOrderWithFreeLettersGreyedKeysALossAndARejectedWord
     ExpectWinningRow(state, 5, level1);
 
     // Level 2 lost: the level stays, the record score is reset, the paid way back is open.
-    game.Add("tap NextButtonCallback");
+    game.Add(kUntilEndPanel + "tap NextButtonCallback");
     const std::string level2 = game.State()["secretWord"];
     EXPECT_EQ(level2, "کتیبه");
     for (const std::string& wrong : WrongWords(level2, 6)) {
@@ -221,6 +232,7 @@ TEST(LevelsScenario, LevelsInOrderWithFreeLettersGreyedKeysALossAndARejectedWord
     EXPECT_EQ(state["gameState"], "Gameover");
     EXPECT_EQ(state["dataManager"]["level"], 2);
     EXPECT_EQ(state["dataManager"]["score"], 0);
+    game.Add(kUntilEndPanel);
     dump = game.Dump();
     EXPECT_EQ(Object(dump, "gameoverCG")["shown"], true);
     EXPECT_EQ(Object(dump, "give5Btn")["interactable"], true);
@@ -228,8 +240,9 @@ TEST(LevelsScenario, LevelsInOrderWithFreeLettersGreyedKeysALossAndARejectedWord
     EXPECT_EQ(Object(dump, "coinText")["text"], "\u0661\u0662\u0660");  // 120, shaped
 
     // Back to the level select for 5 coins, and the same level again: a fresh board with its
-    // free letters and exactly its ten greyed keys, put on after the keyboard was cleared.
-    game.Add("tap give5Btn");
+    // free letters and exactly its ten greyed keys, put on after the keyboard was cleared. The
+    // loss panel fades out over the level select.
+    game.Add("tap give5Btn\nwait 0.3");
     state = game.State();
     EXPECT_EQ(state["gameState"], "Menu");
     EXPECT_EQ(state["dataManager"]["coins"], 115);
@@ -252,6 +265,7 @@ TEST(LevelsScenario, LevelsInOrderWithFreeLettersGreyedKeysALossAndARejectedWord
     Guess(game, kNotAWord);
     state = game.State();
     ExpectFreshBoard(state, 0);
+    game.Add("wait 0.5");
     EXPECT_EQ(Object(game.Dump(), "popupUnMatchWindow")["shown"], true);
     game.Add("wait 2.1");
     Guess(game, level2);
@@ -264,6 +278,39 @@ TEST(LevelsScenario, LevelsInOrderWithFreeLettersGreyedKeysALossAndARejectedWord
 
 // The record mode on a fresh puzzle: no free letters on the board.
 const std::string kToRecord = "pref-set level int 32\nload 1\ntap vozararBtn\n";
+
+// The win panel waits for the solved row: a tap before it shows is refused as a finger's would
+// reach nothing of it; from its first faded-in frame its buttons answer.
+TEST(EndPanelScenario, TheWinPanelAnswersFromItsFirstVisibleFrameAndNotBefore) {
+    Scenario game(kSeed);
+    game.Add(kToRecord);
+    const std::string secret = game.State()["secretWord"];
+    struct Case {
+        double wait;
+        bool reached;
+    };
+    const Case cases[] = {{0, false}, {0.9, false}, {1.15, true}, {1.5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tap " + std::to_string(c.wait) + " s after the guess");
+        const RunResult run =
+            GameProcess::Run(kToRecord + "type " + secret + "\ntap tryButton\nwait " +
+                                 std::to_string(c.wait) + "\ndump\ntap NextButtonCallback\nstate\n",
+                             kSeed);
+        ASSERT_FALSE(run.lines.empty());
+        const json panel = Object(run.lines[0], "levelCompleteCG");
+        EXPECT_EQ(panel["shown"], c.reached);
+        EXPECT_EQ(Object(run.lines[0], "NextButtonCallback")["interactable"], c.reached);
+        if (c.reached) {
+            ASSERT_EQ(run.status, 0) << run.err;
+            ASSERT_EQ(run.lines.size(), 2u);
+            EXPECT_EQ(run.lines[1]["gameState"], "Game");
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find("NextButtonCallback is not shown"), std::string::npos)
+                << run.err;
+        }
+    }
+}
 
 TEST(PhysicalKeyScenario, KeysTypeByTheirLatinPlaceEraseAndSubmit) {
     Scenario game(kSeed);
@@ -301,21 +348,20 @@ TEST(PhysicalKeyScenario, KeysDoNothingUnderAPopup) {
 }
 
 TEST(LevelsScenario, ATapReachesOnlyTheLevelsOfTheShownPage) {
+    // The level select opens on the page of the current level: the last level, the last page.
     const std::string toLevels = "pref-set level int 143\nload 1\ntap GoToLevels\nwait 2.1\n";
-    const RunResult early = GameProcess::Run(toLevels + "tap levelButtons[143]\nstate\n", kSeed);
-    EXPECT_EQ(early.status, 1);
-    EXPECT_NE(early.err.find("error: line 5: tap: levelButtons[143] is off screen"),
+    const RunResult away = GameProcess::Run(
+        toLevels + "state\ntap Previous\nwait 0.6\ntap levelButtons[143]\n", kSeed);
+    EXPECT_EQ(away.status, 1);
+    EXPECT_NE(away.err.find("error: line 8: tap: levelButtons[143] is off screen"),
               std::string::npos)
-        << early.err;
-    EXPECT_EQ(early.lines.size(), 0u);
+        << away.err;
+    ASSERT_EQ(away.lines.size(), 1u);
+    EXPECT_EQ(away.lines[0]["levelSelect"]["currentPage"], 9);
 
     // On its own page the level opens.
     Scenario game(kSeed);
-    game.Add(toLevels);
-    for (int page = 1; page < 9; ++page) {
-        game.Add("tap Next\nwait 0.6");
-    }
-    game.Add("tap levelButtons[143]");
+    game.Add(toLevels + "tap Previous\nwait 0.6\ntap Next\nwait 0.6\ntap levelButtons[143]");
     const json state = game.State();
     EXPECT_EQ(state["gameState"], "Game");
     EXPECT_EQ(state["dataManager"]["level"], 143);

@@ -23,6 +23,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
@@ -32,6 +33,7 @@
 #include "game/core/Data.h"
 #include "game/flow/LevelTable.h"
 #include "game/flow/SceneIndex.h"
+#include "scenes/EntryScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MenuScene.h"
 
@@ -349,6 +351,27 @@ TEST_F(SceneSoundOnDevice, AClickIsHeardWithSoundOnAndSilentWithSoundOff) {
         } else {
             EXPECT_EQ(LoudSamples(), 0u);
         }
+    }
+}
+
+// The music is Ogg Vorbis (a web page downloads it): it must decode on the device whole, to the
+// sample, or the loop would jump at its seam and the story end early.
+TEST_F(SceneSoundOnDevice, TheMusicDecodesWholeFromOggVorbis) {
+    engine::SdlMixerAudioBackend device;
+    ASSERT_TRUE(device.IsOpen());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+    const int bytesPerSecond = rate * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    struct Case {
+        const char* clip;
+        double seconds;
+    };
+    for (const Case c : {Case{kMusic.c_str(), 30.0}, Case{scenes::EntryScene::kStoryClip, 27.5}}) {
+        Mix_Chunk* chunk = Mix_LoadWAV(engine::Assets::Path(c.clip).c_str());
+        ASSERT_NE(chunk, nullptr) << c.clip << ": " << Mix_GetError();
+        EXPECT_EQ(chunk->alen, static_cast<Uint32>(c.seconds * bytesPerSecond)) << c.clip;
+        Mix_FreeChunk(chunk);
     }
 }
 

@@ -211,6 +211,60 @@ TEST(ServerBinary, ServesAWebRootWithoutLeavingIt) {
     EXPECT_EQ(server.Stop(), 0);
 }
 
+TEST(ServerBinary, ServesTheWebPageAndAnApiOtherOriginsMayCall) {
+    TempFolder folder;
+    folder.Write("web/index.html", "<p>play</p>");
+    folder.Write("web/tirvandel.wasm", std::string("\0asm", 4));
+    ServerProcess server({"--port", "0", "--web-root", (folder.path() / "web").string()},
+                         folder.path() / "err.txt");
+    ASSERT_TRUE(server.listening()) << ReadFile(folder.path() / "err.txt");
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_connection_timeout(10);
+    client.set_read_timeout(30);
+    const httplib::Headers fromElsewhere{{"Origin", "https://elsewhere.invalid"}};
+
+    // Every reply of the API, errors included, lets any page read it.
+    for (const std::string& target :
+         {std::string("/api/ip"), std::string("/sync.txt"), std::string("/remote-config"),
+          DailyPath("2024-05-12"), DailyPath("not-a-date"), std::string("/games/nothing")}) {
+        const auto result = client.Get(target.c_str(), fromElsewhere);
+        ASSERT_TRUE(result) << target;
+        EXPECT_EQ(result->get_header_value("Access-Control-Allow-Origin"), "*") << target;
+    }
+    const auto preflight = client.Options("/api/ip", fromElsewhere);
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 204);
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find("GET"),
+              std::string::npos);
+
+    // The page itself is for its own origin only, and the browser compiles the program as it
+    // arrives only when it is labelled as WebAssembly.
+    const auto page = client.Get("/", fromElsewhere);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_FALSE(page->has_header("Access-Control-Allow-Origin"));
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    const auto program = client.Get("/tirvandel.wasm");
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->get_header_value("Content-Type"), "application/wasm");
+    EXPECT_EQ(program->body, std::string("\0asm", 4));
+
+    // A returning player's browser asks whether its copy is current and downloads nothing.
+    EXPECT_EQ(program->get_header_value("Cache-Control"), "no-cache");
+    const std::string tag = program->get_header_value("ETag");
+    ASSERT_FALSE(tag.empty());
+    const auto again = client.Get("/tirvandel.wasm", {{"If-None-Match", tag}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 304);
+    EXPECT_TRUE(again->body.empty());
+    const auto stale = client.Get("/tirvandel.wasm", {{"If-None-Match", "\"0-0\""}});
+    ASSERT_TRUE(stale);
+    EXPECT_EQ(stale->status, 200);
+    EXPECT_EQ(stale->body, std::string("\0asm", 4));
+    EXPECT_EQ(server.Stop(), 0);
+}
+
 TEST(ServerBinary, RefusesToStartOnBadOptionsOrATakenPort) {
     TempFolder folder;
     const auto err = folder.path() / "err.txt";

@@ -181,7 +181,7 @@ long Converse(Child& child, std::mt19937_64& random, std::map<std::string, Expec
                 ++guesses;
                 child.Send("type " + state["secretWord"].get<std::string>());
                 child.Send("tap tryButton");
-                child.Send("wait 0.5");
+                child.Send("wait 1.5");  // the win panel comes once the row has turned
             } else if (gameState == "LevelComplete" || gameState == "Gameover") {
                 child.Send("tap NextButtonCallback");
                 child.Send("wait 0.5");

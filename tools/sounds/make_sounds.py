@@ -2,11 +2,14 @@
 """Synthesises Tirvandel's sound effects and background music.
 
 Standard library only, with a fixed random seed, so every run writes the same
-files. Short effects are mono 44100 Hz 16-bit with a peak near -3 dBFS; the
-music is a 30 s mono 22050 Hz 16-bit loop whose end runs straight into its
-start (note tails and reverb wrap around), so it can repeat without a seam.
+files; the two pieces of music are then encoded as Ogg Vorbis by oggenc (Debian's
+vorbis-tools: tools/sounds/setup installs it), twenty times smaller than as WAV,
+which matters to a web page. Short effects are mono 44100 Hz 16-bit WAV with a
+peak near -3 dBFS; the music is a 30 s mono 22050 Hz loop whose end runs straight
+into its start (note tails and reverb wrap around), so it can repeat without a
+seam.
 
-    python3 tools/sounds/make_sounds.py            # writes assets/sounds/*.wav
+    python3 tools/sounds/make_sounds.py            # writes assets/sounds/*.wav, *.ogg
     python3 tools/sounds/make_sounds.py --check    # also prints length, peak, seam
 """
 
@@ -14,7 +17,10 @@ import argparse
 import math
 import os
 import random
+import shutil
 import struct
+import subprocess
+import tempfile
 import wave
 
 SEED = 5140
@@ -22,6 +28,10 @@ EFFECT_RATE = 44100
 MUSIC_RATE = 22050
 EFFECT_PEAK_DB = -3.0
 MUSIC_PEAK_DB = -4.0
+# Vorbis quality 2 (about 40 kbit/s here) keeps the soft marimba and pad clean; a fixed stream
+# serial number keeps the files the same from run to run.
+OGG_QUALITY = "2"
+OGG_SERIAL = "5140"
 
 # Partials as (frequency ratio, amplitude, decay time constant in seconds).
 MARIMBA = [(1.0, 1.0, 0.45), (3.93, 0.18, 0.05), (9.2, 0.04, 0.015)]
@@ -348,15 +358,38 @@ def Story():
 # --- driver ----------------------------------------------------------------
 
 
+def WriteOgg(path, rate, samples):
+    """Encodes through a WAV in a temporary folder; the WAV itself is not kept."""
+    encoder = shutil.which("oggenc")
+    if not encoder:
+        raise SystemExit("make_sounds: oggenc is missing (run tools/sounds/setup)")
+    with tempfile.TemporaryDirectory() as folder:
+        wav = os.path.join(folder, "music.wav")
+        WriteWav(wav, rate, samples)
+        subprocess.run([encoder, "-Q", "-q", OGG_QUALITY, "--serial", OGG_SERIAL,
+                        "-o", path, wav], check=True)
+
+
 def Check(path):
+    if path.endswith(".ogg"):
+        # Checks what a player hears: the decoded stream.
+        with tempfile.TemporaryDirectory() as folder:
+            wav = os.path.join(folder, os.path.basename(path) + ".wav")
+            subprocess.run(["oggdec", "-Q", "-o", wav, path], check=True)
+            CheckWav(wav, os.path.basename(path))
+    else:
+        CheckWav(path, os.path.basename(path))
+
+
+def CheckWav(path, name):
     with wave.open(path, "rb") as w:
         rate, frames = w.getframerate(), w.getnframes()
         data = struct.unpack("<%dh" % frames, w.readframes(frames))
     peak = max(abs(v) for v in data) / 32767.0
     line = "%-20s %5d Hz %7.3f s  peak %6.2f dBFS" % (
-        os.path.basename(path), rate, frames / rate, 20 * math.log10(peak))
+        name, rate, frames / rate, 20 * math.log10(peak))
     line += "  first/last %6d %6d" % (data[0], data[-1])
-    if "music" in path:
+    if "music" in name:
         steps = [abs(data[i + 1] - data[i]) for i in range(frames - 1)]
         line += "  seam step %d (median step %d)" % (
             abs(data[0] - data[-1]), sorted(steps)[len(steps) // 2])
@@ -385,11 +418,11 @@ def main():
         path = os.path.join(args.out, name)
         WriteWav(path, EFFECT_RATE, Normalise(samples, EFFECT_PEAK_DB))
         written.append(path)
-    path = os.path.join(args.out, "music_loop.wav")
-    WriteWav(path, MUSIC_RATE, Music(rng))
+    path = os.path.join(args.out, "music_loop.ogg")
+    WriteOgg(path, MUSIC_RATE, Music(rng))
     written.append(path)
-    path = os.path.join(args.out, "story.wav")
-    WriteWav(path, MUSIC_RATE, Story())
+    path = os.path.join(args.out, "story.ogg")
+    WriteOgg(path, MUSIC_RATE, Story())
     written.append(path)
 
     for path in written:

@@ -29,6 +29,7 @@ protected:
         }
     }
     void OnDestroy() override { calls.push_back("OnDestroy " + tag_); }
+    void OnActivatedAgain() override { calls.push_back("Again " + tag_); }
 
 private:
     std::string tag_;
@@ -69,6 +70,24 @@ TEST_F(LifecycleTest, ComponentOnInactiveObjectWaitsForActivation) {
     EXPECT_EQ(calls, (std::vector<std::string>{"Awake s"}));
     Engine::Tick(1.0 / 60);
     EXPECT_EQ(calls, (std::vector<std::string>{"Awake s", "Start s", "Update s"}));
+}
+
+TEST_F(LifecycleTest, ActivatingAnActiveObjectTellsItsAwakeEnabledComponentsOnly) {
+    GameObject* object = World::Current().CreateObject("panel");
+    object->SetActive(false);
+    object->AddComponent<Recorder>("a");
+    object->SetActive(true);  // a real activation: Awake, not "again"
+    auto* off = object->AddComponent<Recorder>("off");
+    off->SetEnabled(false);
+    GameObject* child = World::Current().CreateObject("child", object);
+    child->AddComponent<Recorder>("child");
+    calls.clear();
+    object->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Again a"})) << "not the disabled, not children";
+    calls.clear();
+    object->SetActive(false);
+    object->SetActive(false);
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndClearsRefs) {

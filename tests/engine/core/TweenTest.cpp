@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/tween/Easing.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 namespace {
@@ -95,6 +96,35 @@ TEST_F(TweenTest, KillStopsOrCompletesAndADestroyedTargetEndsSilently) {
     World::Current().Destroy(target);
     Seconds(0.2);
     EXPECT_FALSE(orphan.IsActive());
+}
+
+TEST_F(TweenTest, AFadeRunsOnTheCanvasGroupAndItsStartCallbackRunsOnceWhenTheDelayEnds) {
+    auto* group = target->AddComponent<CanvasGroup>();
+    group->SetAlpha(0);
+    int starts = 0;
+    float alphaAtStart = -1;
+    TweenManager::Fade(group, 1, 0.5f).SetDelay(0.3f).SetEase(Ease::Linear).OnStart([&] {
+        ++starts;
+        alphaAtStart = group->alpha();
+    });
+    Seconds(0.25);
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(group->alpha(), 0);
+    Seconds(0.3);  // 0.25 s into the fade
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(alphaAtStart, 0) << "before the first step";
+    EXPECT_NEAR(group->alpha(), 0.5f, 0.04f);
+    Seconds(0.5);
+    EXPECT_EQ(group->alpha(), 1);
+    EXPECT_EQ(starts, 1);
+
+    // A start callback may end its own tween: nothing more is written.
+    Tween self;
+    self = TweenManager::Fade(group, 0, 0.5f).OnStart([&] { self.Kill(); });
+    Seconds(0.3);
+    EXPECT_EQ(group->alpha(), 1);
+    // No group: nothing to fade, the tween is over before it starts.
+    EXPECT_FALSE(TweenManager::Fade(nullptr, 0, 0.1f).IsActive());
 }
 
 TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -150,6 +151,46 @@ TEST_F(PlatformUiRenderer, ButtonsThatCannotBePressedLookDimmed) {
     EXPECT_TRUE(Near(picture->At(X(0), Y(0)), OverWhite(dimmed, tint.a * (2 - tint.a)), 4))
         << picture->At(X(0), Y(0));
     (void)label;
+}
+
+TEST_F(PlatformUiRenderer, AButtonHeldDownIsDrawnSmallerAndDarkerWithWhatIsOnIt) {
+    const Color tint = UiRenderer::kPressedTint;
+    const Rgba pressed{static_cast<int>(std::lround(255 * tint.r)), 0, 0, 255};
+    GameObject* button = Box({0, 0}, {400, 400}, kRedColor);
+    button->AddComponent<Button>();
+    Box({0, 0}, {100, 100}, kGreenColor, button);  // its label, say
+    GameObject* other = Box({0, -600}, {200, 200}, kBlueColor);
+    other->AddComponent<Button>();
+    const float edge = 200 * UiRenderer::kPressedScale;
+
+    // Down on the button: a press that could still click.
+    EventSystem::PointerDown({540, 960});
+    auto down = Shoot();
+    EXPECT_TRUE(Near(down->At(X(0), Y(150)), pressed)) << down->At(X(0), Y(150));
+    EXPECT_TRUE(
+        Near(down->At(X(0), Y(0)), {0, static_cast<int>(std::lround(255 * tint.g)), 0, 255}))
+        << "its label is pressed with it";
+    EXPECT_TRUE(Near(down->At(X(edge + 4), Y(0)), kWhite)) << "shrunk about its centre";
+    EXPECT_TRUE(Near(down->At(X(-edge - 4), Y(0)), kWhite));
+    EXPECT_TRUE(Near(down->At(X(0), Y(-600)), kBlue)) << "other buttons are untouched";
+
+    // Moved off it, the press would not click: drawn as it rests; back over it, pressed again.
+    EventSystem::PointerMove({540, 960 + 300});
+    EXPECT_TRUE(Near(Shoot()->At(X(0), Y(150)), kRed));
+    EventSystem::PointerUp({540, 960 + 300});
+    EXPECT_TRUE(Near(Shoot()->At(X(edge + 4), Y(0)), kRed)) << "released: its full size";
+}
+
+TEST_F(PlatformUiRenderer, AHeldLookIsDrawnUntilItsHoldEnds) {
+    GameObject* tile = Box({0, 0}, {200, 200}, kRedColor);
+    auto* image = tile->GetComponent<Image>();
+    image->HoldLook(0.5f);
+    image->SetColor(kGreenColor);
+    EXPECT_TRUE(Near(Shoot()->At(X(0), Y(0)), kRed));
+    for (int i = 0; i < 36; ++i) {
+        Engine::Tick(1.0 / 60);
+    }
+    EXPECT_TRUE(Near(Shoot()->At(X(0), Y(0)), kGreen));
 }
 
 TEST_F(PlatformUiRenderer, FilledImagesShowOnlyTheirAmount) {

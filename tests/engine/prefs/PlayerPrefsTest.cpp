@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/FlushingPrefsBackend.h"
 #include "engine/prefs/MemoryPrefsBackend.h"
 #include "engine/prefs/PrefsBatch.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
@@ -101,10 +102,32 @@ struct SqliteStore {
     }
 };
 
+// The web page's store: SQLite on a file system that lasts only once copied out (to the
+// browser's IndexedDB). A flush copies the live folder to a saved one; opening starts from the
+// saved copy, as a reloaded page does, so only what was flushed comes back.
+struct FlushedSqliteStore {
+    static constexpr bool kPersists = true;
+    static std::unique_ptr<PrefsBackend> Open(const fs::path& path) {
+        const fs::path live = path.parent_path() / "live";
+        const fs::path saved = path.parent_path() / "saved";
+        fs::remove_all(live);
+        if (fs::exists(saved)) {
+            fs::copy(saved, live, fs::copy_options::recursive);
+        }
+        return std::make_unique<FlushingPrefsBackend>(
+            std::make_unique<SqlitePrefsBackend>(live / path.filename()), [live, saved] {
+                fs::remove_all(saved);
+                fs::copy(live, saved, fs::copy_options::recursive);
+            });
+    }
+};
+
 struct StoreNames {
     template <typename T>
     static std::string GetName(int) {
-        return std::is_same_v<T, MemoryStore> ? "Memory" : "Sqlite";
+        return std::is_same_v<T, MemoryStore>   ? "Memory"
+               : std::is_same_v<T, SqliteStore> ? "Sqlite"
+                                                : "FlushedSqlite";
     }
 };
 
@@ -144,7 +167,7 @@ protected:
     TempDir dir;
 };
 
-using Stores = ::testing::Types<MemoryStore, SqliteStore>;
+using Stores = ::testing::Types<MemoryStore, SqliteStore, FlushedSqliteStore>;
 TYPED_TEST_SUITE(PlayerPrefsTest, Stores, StoreNames);
 
 TYPED_TEST(PlayerPrefsTest, MissingKeysReadAsTheCallersDefault) {
@@ -388,6 +411,45 @@ TEST(PlayerPrefs, ABatchCommitsOnceHoweverDeepItNests) {
         EXPECT_EQ(commits(), 0);
     }
     EXPECT_EQ(commits(), 1);
+    PlayerPrefs::SetBackend(nullptr);
+}
+
+TEST(PlayerPrefs, AFlushingStoreFlushesAfterEachCommitAndNeverInsideABatch) {
+    std::vector<std::string> flushed;  // what the store held at each flush
+    PlayerPrefs::SetBackend(
+        std::make_unique<FlushingPrefsBackend>(std::make_unique<MemoryPrefsBackend>(), [&] {
+            std::string held;
+            for (const PrefEntry& entry : PlayerPrefs::Entries()) {
+                held += entry.key;
+            }
+            flushed.push_back(held);
+        }));
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetFloat("b", 1);
+    PlayerPrefs::SetString("c", "ب");
+    PlayerPrefs::DeleteKey("b");
+    EXPECT_EQ(flushed, (std::vector<std::string>{"a", "ab", "abc", "ac"}));
+    PlayerPrefs::GetInt("a");
+    PlayerPrefs::HasKey("b");
+    PlayerPrefs::Entries();
+    EXPECT_EQ(flushed.size(), 4u) << "reads flush nothing";
+    {
+        PrefsBatch batch;
+        PlayerPrefs::SetInt("d", 2);
+        {
+            PrefsBatch nested;
+            PlayerPrefs::SetInt("e", 2);
+        }
+        PlayerPrefs::DeleteKey("a");
+        EXPECT_EQ(flushed.size(), 4u) << "nothing inside a batch";
+    }
+    EXPECT_EQ(flushed.back(), "cde") << "the batch, whole, in one flush";
+    EXPECT_EQ(flushed.size(), 5u);
+    { PrefsBatch empty; }
+    EXPECT_EQ(flushed.size(), 5u) << "a batch without changes has nothing to flush";
+    PlayerPrefs::DeleteAll();
+    EXPECT_EQ(flushed.back(), "");
+    EXPECT_EQ(flushed.size(), 6u);
     PlayerPrefs::SetBackend(nullptr);
 }
 

@@ -333,6 +333,110 @@ TEST_F(SwipeTest, MissingDecorationsAreLoggedAndSkipped) {
     EXPECT_FALSE(swipe->vegs[1]->activeSelf());
 }
 
+TEST_F(SwipeTest, TheStripFollowsTheFingerAndResistsPastTheEnds) {
+    struct Case {
+        int page;
+        float dx;
+        float moved;  // the strip's shift while the finger is down
+    };
+    const Case cases[] = {
+        {1, -100, -100},
+        {3, 120, 120},
+        {3, -120, -120},
+        {1, 200, 200 * SwipeController::kEdgeResistance},
+        {kPages, -200, -200 * SwipeController::kEdgeResistance},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("page " + std::to_string(c.page) + ", finger " + std::to_string(c.dx));
+        SetUp();
+        GoTo(c.page);
+        const PointerEventData data{{500 + c.dx, 800}, {500, 800}, {}};
+        swipe->OnDrag(data);
+        EXPECT_NEAR(strip->transform().localPosition().x, Page(c.page).x + c.moved, 1e-3);
+        EXPECT_EQ(swipe->currentPage, c.page) << "the page turns only when the finger lifts";
+        // Lifted short of the threshold (or with nothing beyond): back to where it rests.
+        swipe->OnEndDrag(data);
+        Frames(30);
+        EXPECT_EQ(strip->transform().localPosition(), Page(c.page));
+    }
+}
+
+TEST_F(SwipeTest, ADragTakesTheStripFromAGlideStillRunning) {
+    swipe->Next();
+    Frames(6);
+    swipe->OnDrag(PointerEventData{{450, 800}, {500, 800}, {}});
+    Frames(30);  // the glide would have reached page 2 by now
+    EXPECT_NEAR(strip->transform().localPosition().x, Page(2).x - 50, 1e-3);
+}
+
+TEST_F(SwipeTest, TheDecorationMovesWithItsGrid) {
+    GameObject* emblem = world().CreateObject("emblem");
+    emblem->transform().SetAnchoredPosition({300, 400});
+    // The scene's fields are read when the controller wakes: a second one, with decoration.
+    world().BeginBuild();
+    auto* withDecoration = world().CreateObject("screen2")->AddComponent<SwipeController>();
+    withDecoration->maxPage = kPages;
+    withDecoration->pageStep = step;
+    withDecoration->levelPagesRect = strip;
+    withDecoration->tweenTime = 0.25f;
+    withDecoration->tweenType = engine::Ease::Linear;
+    withDecoration->backgroundImage = swipe->backgroundImage;
+    withDecoration->circleImage = swipe->circleImage;
+    withDecoration->levelText = swipe->levelText;
+    withDecoration->backgroundSprite = swipe->backgroundSprite;
+    withDecoration->circleSprite = swipe->circleSprite;
+    withDecoration->levelTexts = swipe->levelTexts;
+    withDecoration->vegs = swipe->vegs;
+    withDecoration->decoration.emplace_back(emblem);
+    world().EndBuild();
+    Frames(1);
+    auto emblemX = [&] { return emblem->transform().anchoredPosition().x; };
+    EXPECT_EQ(emblemX(), 300);
+
+    withDecoration->OnDrag(PointerEventData{{420, 800}, {500, 800}, {}});
+    Frames(1);
+    EXPECT_NEAR(emblemX(), 300 - 80, 1e-3) << "with the finger";
+
+    // Past the threshold: the next page's decoration comes in with its grid, from where that
+    // grid is, and settles on its place as the strip arrives.
+    withDecoration->OnEndDrag(PointerEventData{{300, 800}, {500, 800}, {}});
+    Frames(1);
+    const float gridOff = strip->transform().localPosition().x - Page(2).x;
+    EXPECT_GT(gridOff, 800);
+    EXPECT_NEAR(emblemX(), 300 + gridOff, 1e-3);
+    Frames(30);
+    EXPECT_EQ(emblemX(), 300);
+    EXPECT_EQ(emblem->transform().anchoredPosition().y, 400) << "only sideways";
+}
+
+TEST_F(SwipeTest, OpensOnThePageOfTheCurrentLevel) {
+    struct Case {
+        int level;
+        int page;
+    };
+    // Sixteen levels a page.
+    const Case cases[] = {{0, 1}, {15, 1}, {16, 2}, {40, 3}, {143, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        SetUp();
+        engine::PlayerPrefs::SetInt("level", c.level);
+        world().CreateObject("data")->AddComponent<DataManager>();
+        swipe->levelsPerPage = 16;
+        Frames(1);  // Start
+        EXPECT_EQ(swipe->currentPage, c.page);
+        EXPECT_EQ(swipe->targetPos, Page(c.page));
+        EXPECT_EQ(strip->transform().localPosition(), Page(c.page)) << "there at once";
+        ExpectDecoration(c.page);
+    }
+    // A level past the last page opens the last one; one below 0, the first.
+    swipe->JumpToPageOf(9999);
+    EXPECT_EQ(swipe->currentPage, kPages);
+    EXPECT_EQ(strip->transform().localPosition(), Page(kPages));
+    swipe->JumpToPageOf(-4);
+    EXPECT_EQ(swipe->currentPage, 1);
+    EXPECT_EQ(strip->transform().localPosition(), Page(1));
+}
+
 // ---- PageSwiper --------------------------------------------------------------------------------
 
 Vec3 Shifted(Vec3 v, float dx) {

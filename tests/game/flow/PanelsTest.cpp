@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -155,6 +156,11 @@ protected:
         engine::Engine::Tick(1.0 / 60);
     }
     typename Traits::UIManager& ui() { return *Traits::UIManager::instance; }
+    void Seconds(double seconds) {
+        for (long i = 0; i < std::lround(seconds * 60); ++i) {
+            engine::Engine::Tick(1.0 / 60);
+        }
+    }
     DataManager& data() { return *DataManager::instance; }
     void Set(State state) { Traits::GameManager::instance->SetGameState(state); }
 
@@ -230,6 +236,83 @@ TYPED_TEST(PanelsTest, EachStateShowsItsPanel) {
         }
         EXPECT_EQ(this->ShownPanels(), c.shown) << "after " << trail;
     }
+}
+
+// With the scene's fades: every change of state, given time, ends where it ends at once.
+TYPED_TEST(PanelsTest, FadedChangesEndWhereImmediateOnesDo) {
+    using State = typename TestFixture::State;
+    const bool keeps = TestFixture::kMenuKeepsEndPanels;
+    struct Case {
+        std::vector<State> states;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {{State::Game, State::LevelComplete}, {"levelCompleteCG"}},
+        {{State::Game, State::Gameover, State::Game}, {"gameCG"}},
+        {{State::Game, State::Menu}, {"menuCG"}},
+        {{State::Game, State::Gameover, State::Menu},
+         keeps ? std::vector<std::string>{"menuCG", "gameoverCG"}
+               : std::vector<std::string>{"menuCG"}},
+    };
+    for (const Case& c : cases) {
+        for (const double between : {2.0, 0.05}) {  // settled, or changed again mid-fade
+            this->Load();
+            this->ui().panelFadeSeconds = 0.2f;
+            this->ui().endPanelDelay = 1;
+            std::string trail;
+            for (State state : c.states) {
+                this->Set(state);
+                this->Seconds(between);
+                trail += std::string(GameStateName(static_cast<int>(state))) + " ";
+            }
+            this->Seconds(2);
+            EXPECT_EQ(this->ShownPanels(), c.shown) << "after " << trail << "every " << between;
+        }
+    }
+}
+
+TYPED_TEST(PanelsTest, TheEndPanelComesAfterItsDelayOverTheGamePanelAndAnswersOnceItShows) {
+    using State = typename TestFixture::State;
+    this->Load();
+    this->ui().panelFadeSeconds = 0.2f;
+    this->ui().endPanelDelay = 1;
+    this->Set(State::Game);
+    this->Seconds(0.5);
+    CanvasGroup* end = this->Panel("levelCompleteCG");
+    CanvasGroup* game = this->Panel("gameCG");
+    this->Set(State::LevelComplete);
+    // Filled at once, out of sight and reach; the board stays in view, drawn as it was, but a
+    // touch goes through it.
+    EXPECT_EQ(this->LabelText("levelCompleteSecretWord"), Fa::faConvert(kWord));
+    for (const double at : {0.0, 0.95}) {
+        this->Seconds(at);
+        EXPECT_EQ(end->alpha(), 0) << at;
+        EXPECT_FALSE(end->interactable() || end->blocksRaycasts()) << at;
+        EXPECT_EQ(game->alpha(), 1) << at;
+        EXPECT_TRUE(game->interactable()) << at;
+        EXPECT_FALSE(game->blocksRaycasts()) << at;
+    }
+    // Half way through its fade: it answers touches; the board is still under it.
+    this->Seconds(0.15);
+    EXPECT_GT(end->alpha(), 0.2f);
+    EXPECT_LT(end->alpha(), 0.9f);
+    EXPECT_TRUE(end->interactable() && end->blocksRaycasts());
+    EXPECT_EQ(game->alpha(), 1);
+    // Covered, the board goes.
+    this->Seconds(0.2);
+    EXPECT_EQ(this->ShownPanels(), std::vector<std::string>{"levelCompleteCG"});
+    EXPECT_EQ(end->gameObject().transform().localScale(), (engine::Vec3{1, 1, 1}));
+
+    // The next puzzle: the board is there at once under the win panel, which fades out.
+    this->Set(State::Game);
+    EXPECT_EQ(game->alpha(), 1);
+    EXPECT_TRUE(game->interactable() && game->blocksRaycasts());
+    EXPECT_FALSE(end->blocksRaycasts());
+    this->Seconds(0.1);
+    EXPECT_GT(end->alpha(), 0);
+    EXPECT_LT(end->alpha(), 1);
+    this->Seconds(0.2);
+    EXPECT_EQ(this->ShownPanels(), std::vector<std::string>{"gameCG"});
 }
 
 TYPED_TEST(PanelsTest, StateChangesNeverTouchTheSettingsPanel) {

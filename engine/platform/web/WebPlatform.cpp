@@ -1,0 +1,228 @@
+#include "engine/platform/web/WebPlatform.h"
+
+#include <SDL_image.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Redraw.h"
+#include "engine/core/World.h"
+#include "engine/platform/SdlMixerAudioBackend.h"
+#include "engine/platform/UiRenderer.h"
+#include "engine/platform/web/WebClipboardBackend.h"
+
+// The page's JavaScript, kept out of the formatter's way.
+// clang-format off
+EM_JS(void, ReportFirstFrame, (), {
+    if (Module["onFirstFrame"]) {
+        Module["onFirstFrame"](performance.now());
+    }
+});
+
+// SDL keeps its Web Audio context in Module.SDL2.
+EM_JS(void, SuspendSound, (), {
+    var sdl = Module["SDL2"];
+    if (sdl && sdl.audioContext) {
+        sdl.audioContext.suspend();
+    }
+});
+
+// Before the player's first touch or key the browser refuses; SDL resumes it then.
+EM_JS(void, ResumeSound, (), {
+    var sdl = Module["SDL2"];
+    if (sdl && sdl.audioContext) {
+        sdl.audioContext.resume().catch(function() {});
+    }
+});
+// clang-format on
+
+namespace engine {
+
+namespace {
+
+// CSS pixels are 1/96 inch.
+constexpr float kCssPixelsPerInch = 96;
+
+// SDL draws into this element (its id is fixed in SDL's emscripten back end).
+constexpr const char* kCanvas = "#canvas";
+
+}  // namespace
+
+WebPlatform::WebPlatform() = default;
+
+WebPlatform::~WebPlatform() {
+    if (started_) {
+        emscripten_cancel_main_loop();
+    }
+    SDL_DelEventWatch(&WebPlatform::WatchEvent, this);
+    if (ownsAudio_) {
+        Audio::SetBackend(nullptr);
+    }
+    ui_.reset();
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    Application::SetUrlOpener(nullptr);
+    if (ownsClipboard_) {
+        Clipboard::SetBackend(nullptr);
+    }
+}
+
+bool WebPlatform::Open(const Options& options) {
+    if (window_) {
+        Log::Error("WebPlatform: the canvas is already open");
+        return false;
+    }
+    // Touches are read as touches; the mouse copies SDL makes of them are ignored.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("WebPlatform: no video: ") + SDL_GetError());
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+
+    // The page's style sizes the canvas; SDL follows it (and the window's resizes) when the
+    // window is resizable, and keeps the drawing buffer at the device's pixel ratio.
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    window_ = SDL_CreateWindow("", 0, 0, std::max(1, static_cast<int>(cssWidth)),
+                               std::max(1, static_cast<int>(cssHeight)),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::Error(std::string("WebPlatform: cannot use the canvas: ") + SDL_GetError());
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) {
+        Log::Warning(std::string("WebPlatform: no WebGL, drawing in software: ") + SDL_GetError());
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        Log::Error(std::string("WebPlatform: no renderer: ") + SDL_GetError());
+        return false;
+    }
+    ui_ = std::make_unique<UiRenderer>(renderer_);
+    UiRenderer::SetColors(options.letterbox, options.canvas);
+    UpdateScreenSize();
+    Application::SetUrlOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) {
+            Log::Warning("WebPlatform: cannot open " + url + ": " + SDL_GetError());
+        }
+    });
+    Clipboard::SetBackend(std::make_unique<WebClipboardBackend>());
+    ownsClipboard_ = true;
+    if (options.audio) {
+        Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
+        ownsAudio_ = true;
+    }
+    SDL_AddEventWatch(&WebPlatform::WatchEvent, this);
+    Redraw::Request();
+    return true;
+}
+
+void WebPlatform::Start() {
+    if (!ui_ || started_) {
+        Log::Error("WebPlatform: Start needs an open canvas, once");
+        return;
+    }
+    started_ = true;
+    // 0 frames a second: the browser's animation frames. No simulated endless loop: main
+    // returns and the page goes on calling.
+    emscripten_set_main_loop_arg(&WebPlatform::Frame, this, 0, 0);
+}
+
+void WebPlatform::Frame(void* self) {
+    auto& platform = *static_cast<WebPlatform*>(self);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        platform.HandleEvent(event);
+    }
+    const FrameStepper::Outcome outcome =
+        platform.stepper_.Step(emscripten_get_now() / 1000.0, [&platform] {
+            platform.ui_->Draw(World::Current());
+            SDL_RenderPresent(platform.renderer_);
+        });
+    if (outcome == FrameStepper::Outcome::Drew && platform.stepper_.DrawCount() == 1) {
+        ReportFirstFrame();
+    }
+    if (Application::QuitRequested()) {
+        emscripten_cancel_main_loop();
+        platform.started_ = false;
+    }
+}
+
+// Called as SDL receives each event from the browser. A hidden tab runs no frames, so what the
+// game must do before the page goes away happens here, at once, not in the next frame.
+int WebPlatform::WatchEvent(void*, SDL_Event* event) {
+    if (event->type == SDL_APP_TERMINATING) {
+        if (!Application::QuitRequested()) {
+            Engine::Quit();
+        }
+    } else if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_HIDDEN) {
+        Engine::Pause(true);
+        SuspendSound();
+    } else if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SHOWN) {
+        Engine::Pause(false);
+        Redraw::Request();
+        ResumeSound();
+    }
+    return 0;
+}
+
+void WebPlatform::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The textures went with the WebGL context; make them again.
+            ui_ = std::make_unique<UiRenderer>(renderer_);
+            Redraw::Request();
+            return;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateScreenSize();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    Redraw::Request();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    pointer_.Release();
+                    break;
+                default:
+                    break;
+            }
+            return;
+        case SDL_KEYDOWN:
+        case SDL_TEXTINPUT:
+            keyboard_.HandleEvent(event);
+            return;
+        default:
+            pointer_.HandleEvent(event, PointerInput::Surface::Of(window_, renderer_));
+            return;
+    }
+}
+
+Vec2 WebPlatform::ToPage(Vec2 screen) const {
+    // Window units are the canvas's CSS pixels.
+    return PointerInput::ToWindow(screen, PointerInput::Surface::Of(window_, renderer_));
+}
+
+void WebPlatform::UpdateScreenSize() {
+    const PointerInput::Surface surface = PointerInput::Surface::Of(window_, renderer_);
+    const float density =
+        surface.windowWidth > 0 ? static_cast<float>(surface.pixelWidth) / surface.windowWidth : 1;
+    Application::SetScreen(surface.pixelWidth, surface.pixelHeight, kCssPixelsPerInch * density);
+    Redraw::Request();
+}
+
+}  // namespace engine
