@@ -878,11 +878,15 @@ UiRenderer::Cached* UiRenderer::PictureFor(const Image& image, const SpritePtr& 
     }
     int w = static_cast<int>(std::ceil(pixelsX - 0.01f));
     int h = static_cast<int>(std::ceil(pixelsY - 0.01f));
-    if (scaled) {
-        // Being scaled (often by a tween): sizes in steps, so that an animation reuses a few
-        // rasterisations instead of making one a frame.
-        w = (w + 15) / 16 * 16;
-        h = (h + 15) / 16 * 16;
+    if (scaled && canvasToPixels_) {
+        // Being scaled (by a tween, mostly: a panel popping in, coins pulsing): the picture at
+        // its size at rest, drawn scaled. A rasterisation a size took up to 20 ms, too long for
+        // a frame of the animation.
+        w = static_cast<int>(std::ceil(r.width * std::abs(canvasToPixels_->a) - 0.01f));
+        h = static_cast<int>(std::ceil(r.height * std::abs(canvasToPixels_->d) - 0.01f));
+        if (w < 1 || h < 1) {
+            return nullptr;
+        }
     }
     std::optional<Rect> window;
     if (image.type() == Image::Type::Cropped) {

@@ -483,6 +483,43 @@ TEST_F(PlatformUiRenderer, APictureAskedForAheadIsMadeBeforeTheFrameThatShowsIt)
     ::unsetenv("TIRVANDEL_ASSETS");
 }
 
+TEST_F(PlatformUiRenderer, AScaledPictureIsMadeOnceAtItsSizeAtRestAndDrawnScaled) {
+    std::filesystem::create_directories(dir_ / "pictures");
+    std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
+                                              dir_ / "fonts");
+    std::ofstream(dir_ / "pictures" / "full.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+           "<rect x='0' y='0' width='10' height='10' fill='#ffffff'/></svg>";
+    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    GameObject* panel = World::Current().CreateObject("panel");
+    panel->transform().Place({0.5f, 0.5f}, {0, 0}, {400, 400});
+    Image* picture = Box({0, 0}, {200, 200}, kBlueColor, panel)->GetComponent<Image>();
+    picture->SetSprite(Sprite::Get("pictures/full.svg"));
+
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        UiRenderer ui(renderer);
+        // A pop-in: the panel grows past its size and settles, a frame at each scale.
+        for (float scale : {0.3f, 0.55f, 0.8f, 1.05f, 1.1f, 1.02f, 1.f}) {
+            panel->transform().SetLocalScale({scale, scale, 1});
+            ui.Draw(World::Current());
+            SDL_RenderPresent(renderer);
+            if (scale == 1.1f) {
+                Picture shot(SDL_DuplicateSurface(surface));
+                EXPECT_TRUE(Near(shot.At(X(105), Y(0)), kBlue)) << "drawn at the scaled size";
+                EXPECT_TRUE(Near(shot.At(X(115), Y(0)), kWhite));
+            }
+        }
+        EXPECT_EQ(ui.CachedTextureCount(), 1u) << "one rasterisation for the whole animation";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    ::unsetenv("TIRVANDEL_ASSETS");
+}
+
 // Two scenes of a test's own: 70 shows a picture and a label, 71 nothing.
 class SceneNotes : public ScreenFixture {
 protected:
