@@ -6,6 +6,7 @@
 //   bare_window FONT.ttf
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <cinttypes>
@@ -19,6 +20,13 @@ std::int64_t NowMicroseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+std::int64_t CpuMicroseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::int64_t>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 +
+           usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
 }
 
 void Draw(SDL_Renderer* renderer, SDL_Texture* text, int textW, int textH) {
@@ -79,8 +87,8 @@ int main(int argc, char** argv) {
         Draw(renderer, text, textW, textH);
         if (report) {
             const std::int64_t end = NowMicroseconds();
-            std::fprintf(report, "frame %" PRId64 " %" PRId64 " %" PRIu64 " 0\n", end, end - start,
-                         ++tick);
+            std::fprintf(report, "frame %" PRId64 " %" PRId64 " %" PRIu64 " 0 %" PRId64 "\n", end,
+                         end - start, ++tick, CpuMicroseconds());
             std::fflush(report);
         }
     };

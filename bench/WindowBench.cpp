@@ -1,14 +1,22 @@
 // Window benchmark: what the game's window costs next to the least a window can cost. It starts
-// the game (and then bare_window, the floor) as child processes, each in a fresh temporary
-// folder, and reads their frame reports (TIRVANDEL_FRAME_REPORT, CLOCK_MONOTONIC):
-//  - start-up: from just before fork to the first presented frame of scene 1 (median of a few
-//    launches);
-//  - idle CPU of the menu over 10 s, from utime + stime in /proc/PID/stat;
-//  - peak resident memory, VmHWM in /proc/PID/status;
-//  - for the game, frame times during page swipes in the level select, played through the
-//    window's real input path by an input script (TIRVANDEL_INPUT_SCRIPT).
-// Needs a display: run it as `xvfb-run -a bench/window_bench`. Bounded to under a minute; the
-// children are stopped on every way out.
+// the game (scene 1, the menu) and bare_window (the floor: a window that draws one line of text)
+// as child processes and reads their frame reports (TIRVANDEL_FRAME_REPORT). After a warm-up
+// launch of each (which also fills the game's picture cache, as any earlier start would), the
+// two are launched in turn, A B A B, so that a change in the machine's load falls on both:
+//  - start-up: from just before fork to the first presented frame; the work of that frame
+//    (tick, draw and present); the process's CPU time (user + system, every thread) until then;
+//  - idle: CPU of the untouched window from /proc/PID/task/*/schedstat, of the whole process
+//    and of the main thread alone, and the main thread's wake-ups a second;
+//  - memory: the highest PSS (smaps_rollup, sampled from the start through the idle period)
+//    and VmHWM;
+//  - motion, for the game only: the work of each presented frame while the menu gives way to
+//    the level select, four page swipes, a tile reveal and a win (reveal, panel and coins),
+//    played through the window's real input path by an input script (TIRVANDEL_INPUT_SCRIPT).
+// Each figure is printed as min / median / max over the launches, with the ratio of the
+// medians. Both programs run with SDL's dummy sound driver, which opens a device, so the game's
+// sound (its music included) is part of what is measured.
+// Needs a display: run it as `xvfb-run -a bench/window_bench`. Bounded in time; the children
+// are stopped on every way out.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/types.h>
@@ -26,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,21 +46,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kStartLaunches = 5;  // per program, for the start-up median
-constexpr double kSettleSeconds = 1.0;
-constexpr double kIdleSeconds = 10.0;
+constexpr int kStartRounds = 7;  // launches of each program for the start-up figures
+constexpr int kIdleRounds = 3;   // launches of each for the idle and memory figures
+constexpr int kMotionRuns = 3;   // launches of the game for the motion figures
+constexpr double kSettleSeconds = 1.5;
+constexpr double kIdleSeconds = 5.0;
 constexpr double kFirstFrameLimitSeconds = 10.0;
-constexpr double kSwipeLimitSeconds = 20.0;
+constexpr double kMotionLimitSeconds = 30.0;
 constexpr double kStopLimitSeconds = 3.0;
-constexpr unsigned kDeadlineSeconds = 55;
+constexpr unsigned kDeadlineSeconds = 280;
 constexpr int kGameMenuScene = 1;
-constexpr int kGameLevelsScene = 2;
 
-// Swipes through the real window: to the level select by its button, then two pages forward and
-// two back. Positions are the centres of the named objects, so the layout may change freely.
-constexpr const char* kSwipeScript = R"(await GoToLevels
+// Through the real window: the level select by its button, two pages forward and two back,
+// level 1, a wrong guess (its tiles reveal), then the level's word (the win: reveal, panel,
+// coins). Keys are physical keys by their place on a Latin keyboard: f d v , k types "بیرون",
+// g f o k n types "لبخند". Positions are the centres of the named objects, so the layout may
+// change freely.
+constexpr const char* kMotionScript = R"(await GoToLevels
+wait 0.5
+mark scene-begin
 tap GoToLevels
 await levelPages
+mark scene-end
 wait 0.5
 mark swipe-begin
 drag levelPages -500 0 0.25
@@ -63,8 +79,46 @@ wait 0.6
 drag levelPages 500 0 0.25
 wait 0.6
 mark swipe-end
+await levelButtons[0]
+tap levelButtons[0]
+await tryButton
+wait 1
+key f
+key d
+key v
+key ,
+key k
+wait 0.3
+mark reveal-begin
+key Return
+wait 3
+mark reveal-end
+key g
+key f
+key o
+key k
+key n
+wait 0.3
+mark win-begin
+key Return
+wait 4
+mark win-end
 quit
 )";
+
+struct Window {
+    const char* name;
+    const char* begin;
+    const char* end;
+    std::size_t fewestFrames;  // fewer means the script missed it
+};
+// The tiles take their colours at once, so a reveal is a frame or two; the others move.
+constexpr Window kWindows[] = {
+    {"scene change (menu to levels)", "scene-begin", "scene-end", 10},
+    {"page swipe (4 swipes)", "swipe-begin", "swipe-end", 40},
+    {"tile reveal (a wrong guess)", "reveal-begin", "reveal-end", 1},
+    {"win (reveal, panel, coins)", "win-begin", "win-end", 10},
+};
 
 // Live children, readable from a signal handler.
 constexpr int kMaxChildren = 8;
@@ -112,6 +166,7 @@ struct Frame {
     std::int64_t workUs = 0;
     std::uint64_t tick = 0;
     int scene = 0;
+    std::int64_t cpuUs = -1;  // the process's CPU time at the end of the frame
 };
 
 struct Report {
@@ -130,6 +185,9 @@ Report ParseReport(const std::string& text) {
         if (kind == "frame") {
             Frame frame;
             if (words >> frame.endUs >> frame.workUs >> frame.tick >> frame.scene) {
+                if (!(words >> frame.cpuUs)) {
+                    frame.cpuUs = -1;
+                }
                 report.frames.push_back(frame);
             }
         } else if (kind == "mark") {
@@ -208,10 +266,14 @@ public:
         return reaped_;
     }
 
-    // The first presented frame (of `scene`, when not negative), waiting for it.
-    std::optional<Frame> WaitFirstFrame(int scene) {
+    // The first presented frame (of `scene`, when not negative), waiting for it; `sample`, when
+    // set, is called on every look.
+    std::optional<Frame> WaitFirstFrame(int scene, const std::function<void()>& sample = {}) {
         const std::int64_t limit = NowMicroseconds() + std::int64_t(kFirstFrameLimitSeconds * 1e6);
         while (NowMicroseconds() < limit) {
+            if (sample) {
+                sample();
+            }
             for (const Frame& frame : ReadReport().frames) {
                 if (scene < 0 || frame.scene == scene) {
                     return frame;
@@ -223,27 +285,6 @@ public:
             Sleep(0.001);
         }
         return std::nullopt;
-    }
-
-    // Clock ticks of CPU (user + system, all threads) so far; negative when unreadable.
-    long CpuTicks() const {
-        const std::string stat = ReadFile("/proc/" + std::to_string(pid_) + "/stat");
-        const std::size_t paren = stat.rfind(')');
-        if (paren == std::string::npos) {
-            return -1;
-        }
-        // After the command name: state is field 3; utime and stime are fields 14 and 15.
-        std::istringstream fields(stat.substr(paren + 2));
-        std::string field;
-        long utime = -1, stime = -1;
-        for (int index = 3; index <= 15 && fields >> field; ++index) {
-            if (index == 14) {
-                utime = std::atol(field.c_str());
-            } else if (index == 15) {
-                stime = std::atol(field.c_str());
-            }
-        }
-        return utime < 0 || stime < 0 ? -1 : utime + stime;
     }
 
     // Nanoseconds on the CPU of the threads alive now, from /proc/PID/task/*/schedstat: finer
@@ -263,6 +304,35 @@ public:
             }
         }
         return any && !error ? total : -1;
+    }
+
+    // The main thread's (the frame loop's) schedstat: nanoseconds on a CPU and the times it was
+    // put on one, its wake-ups when idle. Negative when unreadable.
+    struct Sched {
+        long long onCpuNs = -1;
+        long long slices = -1;
+    };
+    Sched MainThread() const {
+        const std::string id = std::to_string(pid_);
+        std::istringstream fields(ReadFile("/proc/" + id + "/task/" + id + "/schedstat"));
+        long long onCpu = 0, waiting = 0, slices = 0;
+        if (!(fields >> onCpu >> waiting >> slices)) {
+            return {};
+        }
+        return {onCpu, slices};
+    }
+
+    // Proportional set size in kB now (shared pages divided among their users); negative when
+    // unreadable.
+    long PssKb() const {
+        std::istringstream rollup(ReadFile("/proc/" + std::to_string(pid_) + "/smaps_rollup"));
+        std::string line;
+        while (std::getline(rollup, line)) {
+            if (line.rfind("Pss:", 0) == 0) {
+                return std::atol(line.c_str() + 4);
+            }
+        }
+        return -1;
     }
 
     // VmHWM in kB; negative when unreadable.
@@ -321,15 +391,21 @@ struct Program {
     bool game;
 };
 
+// One figure of every launch of one program.
+using Samples = std::vector<double>;
+
 struct Figures {
-    std::vector<double> startMs;
-    double idleCpuPercent = -1;
-    long idleCpuTicks = -1;
-    double idleSchedPercent = -1;  // from schedstat
-    long peakKb = -1;
+    Samples startMs;
+    Samples firstWorkMs;
+    Samples startCpuMs;
+    Samples idleCpuPercent;  // the whole process
+    Samples idleMainCpuPercent;
+    Samples idleWakesPerSecond;
+    Samples peakPssMb;
+    Samples peakResidentMb;
 };
 
-double Median(std::vector<double> values) {
+double Median(Samples values) {
     if (values.empty()) {
         return NAN;
     }
@@ -339,7 +415,7 @@ double Median(std::vector<double> values) {
 }
 
 // Nearest rank.
-double Percentile(std::vector<double> values, double p) {
+double Percentile(Samples values, double p) {
     if (values.empty()) {
         return NAN;
     }
@@ -348,132 +424,168 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
+double Min(const Samples& values) {
+    return values.empty() ? NAN : *std::min_element(values.begin(), values.end());
+}
+
+double Max(const Samples& values) {
+    return values.empty() ? NAN : *std::max_element(values.begin(), values.end());
+}
+
 class Bench {
 public:
     explicit Bench(fs::path root) : root_(std::move(root)) {}
 
-    // Every launch gets a new folder, and with it fresh preferences.
+    // Every launch gets a new folder, and with it fresh preferences; the game's picture cache is
+    // one for the whole run, as on a player's machine.
     std::unique_ptr<Child> Launch(const Program& program,
                                   std::vector<std::pair<std::string, std::string>> env = {}) {
         const fs::path dir = root_ / (program.label + "-" + std::to_string(++launches_));
         fs::create_directories(dir);
         std::vector<std::string> args = program.args;
+        env.emplace_back("SDL_AUDIODRIVER", "dummy");
         if (program.game) {
             args.push_back("--prefs");
             args.push_back((dir / "prefs.sqlite3").string());
             env.emplace_back("XDG_DATA_HOME", dir.string());
+            env.emplace_back("XDG_CACHE_HOME", (root_ / "cache").string());
             env.emplace_back("TIRVANDEL_ATTRIBUTION_LOG", (dir / "attribution.jsonl").string());
         }
         return std::make_unique<Child>(program.path, args, env, dir);
     }
 
-    bool FirstFrame(Child& child, const Program& program, std::vector<double>& startMs) {
-        const std::optional<Frame> frame = child.WaitFirstFrame(program.firstScene);
+    std::optional<Frame> FirstFrame(Child& child, const Program& program,
+                                    const std::function<void()>& sample = {}) {
+        const std::optional<Frame> frame = child.WaitFirstFrame(program.firstScene, sample);
         if (!frame) {
             std::fprintf(stderr,
                          "window_bench: %s showed no frame within %.0f s. Its output:\n%s\n",
                          program.label.c_str(), kFirstFrameLimitSeconds, child.Output().c_str());
+        }
+        return frame;
+    }
+
+    // A launch to its first frame, then closed. Returns the time it took, or negative.
+    double WarmUp(const Program& program) {
+        auto child = Launch(program);
+        const std::optional<Frame> frame = FirstFrame(*child, program);
+        return frame ? (frame->endUs - child->startUs()) / 1000.0 : -1;
+    }
+
+    bool Start(const Program& program, Figures& figures) {
+        auto child = Launch(program);
+        const std::optional<Frame> frame = FirstFrame(*child, program);
+        if (!frame) {
             return false;
         }
-        startMs.push_back((frame->endUs - child.startUs()) / 1000.0);
+        figures.startMs.push_back((frame->endUs - child->startUs()) / 1000.0);
+        figures.firstWorkMs.push_back(frame->workUs / 1000.0);
+        if (frame->cpuUs >= 0) {
+            figures.startCpuMs.push_back(frame->cpuUs / 1000.0);
+        }
         return true;
     }
 
-    std::optional<Figures> Measure(const Program& program) {
-        Figures figures;
-        for (int i = 1; i < kStartLaunches; ++i) {
-            auto child = Launch(program);
-            if (!FirstFrame(*child, program, figures.startMs)) {
-                return std::nullopt;
-            }
-        }
-        // The last launch stays for the idle figures.
+    bool Idle(const Program& program, Figures& figures) {
         auto child = Launch(program);
-        if (!FirstFrame(*child, program, figures.startMs)) {
-            return std::nullopt;
-        }
-        Sleep(kSettleSeconds);
-        const long ticksBefore = child->CpuTicks();
-        const long long nanosBefore = child->CpuNanoseconds();
-        const std::int64_t before = NowMicroseconds();
-        Sleep(kIdleSeconds);
-        const long ticksAfter = child->CpuTicks();
-        const long long nanosAfter = child->CpuNanoseconds();
-        const double seconds = (NowMicroseconds() - before) / 1e6;
-        figures.peakKb = child->PeakResidentKb();
-        if (ticksBefore < 0 || ticksAfter < 0 || child->Exited()) {
-            std::fprintf(stderr, "window_bench: %s went away while idle. Its output:\n%s\n",
-                         program.label.c_str(), child->Output().c_str());
-            return std::nullopt;
-        }
-        figures.idleCpuTicks = ticksAfter - ticksBefore;
-        figures.idleCpuPercent =
-            100.0 * figures.idleCpuTicks / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
-        if (nanosBefore >= 0 && nanosAfter >= nanosBefore) {
-            figures.idleSchedPercent = 100.0 * (nanosAfter - nanosBefore) / 1e9 / seconds;
-        }
-        return figures;
-    }
-
-    // Frame times of the scripted swipes; prints them. False when the swipe did not happen.
-    bool Swipe(const Program& game, std::vector<double>& startMs) {
-        const fs::path script = root_ / "swipe.txt";
-        std::ofstream(script) << kSwipeScript;
-        auto child = Launch(game, {{"TIRVANDEL_INPUT_SCRIPT", script.string()}});
-        if (!FirstFrame(*child, game, startMs)) {
+        long peakPss = -1;
+        auto sample = [&] { peakPss = std::max(peakPss, child->PssKb()); };
+        if (!FirstFrame(*child, program, sample)) {
             return false;
         }
-        const std::int64_t limit = NowMicroseconds() + std::int64_t(kSwipeLimitSeconds * 1e6);
+        const std::int64_t settled = NowMicroseconds() + std::int64_t(kSettleSeconds * 1e6);
+        while (NowMicroseconds() < settled) {
+            sample();
+            Sleep(0.02);
+        }
+        const long long nanosBefore = child->CpuNanoseconds();
+        const Child::Sched mainBefore = child->MainThread();
+        const std::int64_t before = NowMicroseconds();
+        // Reading another process's memory map does not wake it.
+        const std::int64_t until = before + std::int64_t(kIdleSeconds * 1e6);
+        while (NowMicroseconds() < until) {
+            sample();
+            Sleep(0.1);
+        }
+        const long long nanosAfter = child->CpuNanoseconds();
+        const Child::Sched mainAfter = child->MainThread();
+        const double seconds = (NowMicroseconds() - before) / 1e6;
+        const long peakResident = child->PeakResidentKb();
+        if (child->Exited() || nanosBefore < 0 || nanosAfter < nanosBefore ||
+            mainBefore.onCpuNs < 0 || mainAfter.onCpuNs < 0) {
+            std::fprintf(stderr, "window_bench: %s went away while idle. Its output:\n%s\n",
+                         program.label.c_str(), child->Output().c_str());
+            return false;
+        }
+        figures.idleCpuPercent.push_back(100.0 * (nanosAfter - nanosBefore) / 1e9 / seconds);
+        figures.idleMainCpuPercent.push_back(100.0 * (mainAfter.onCpuNs - mainBefore.onCpuNs) /
+                                             1e9 / seconds);
+        figures.idleWakesPerSecond.push_back((mainAfter.slices - mainBefore.slices) / seconds);
+        if (peakPss >= 0) {
+            figures.peakPssMb.push_back(peakPss / 1024.0);
+        }
+        if (peakResident >= 0) {
+            figures.peakResidentMb.push_back(peakResident / 1024.0);
+        }
+        return true;
+    }
+
+    // One scripted run of the game: the work of the frames presented within each window.
+    struct Motion {
+        std::map<std::string, Samples> workMs;  // by window name
+        double peakPssMb = -1;
+    };
+
+    std::optional<Motion> Move(const Program& game) {
+        const fs::path script = root_ / "motion.txt";
+        std::ofstream(script) << kMotionScript;
+        auto child = Launch(game, {{"TIRVANDEL_INPUT_SCRIPT", script.string()}});
+        long peakPss = -1;
+        auto sample = [&] { peakPss = std::max(peakPss, child->PssKb()); };
+        if (!FirstFrame(*child, game, sample)) {
+            return std::nullopt;
+        }
+        const std::int64_t limit = NowMicroseconds() + std::int64_t(kMotionLimitSeconds * 1e6);
         Report report;
         while (NowMicroseconds() < limit) {
             report = child->ReadReport();
-            if (report.marks.count("swipe-end") || child->Exited()) {
+            if (report.marks.count("win-end") || child->Exited()) {
                 break;
             }
+            sample();
             Sleep(0.05);
         }
         child->Stop();
         report = child->ReadReport();
         const std::string output = child->Output();
-        if (!report.marks.count("swipe-begin") || !report.marks.count("swipe-end")) {
-            std::fprintf(stderr,
-                         "window_bench: the swipe script did not finish. Game output:\n%s\n",
-                         output.c_str());
-            return false;
-        }
-        const std::int64_t begin = report.marks["swipe-begin"];
-        const std::int64_t end = report.marks["swipe-end"];
-        std::vector<double> workMs, intervalMs;
-        const Frame* previous = nullptr;
-        for (const Frame& frame : report.frames) {
-            if (frame.endUs < begin || frame.endUs > end || frame.scene != kGameLevelsScene) {
-                continue;
+        Motion motion;
+        motion.peakPssMb = peakPss / 1024.0;
+        for (const Window& window : kWindows) {
+            if (!report.marks.count(window.begin) || !report.marks.count(window.end)) {
+                std::fprintf(stderr,
+                             "window_bench: the motion script did not reach %s. Game output:\n%s\n",
+                             window.end, output.c_str());
+                return std::nullopt;
             }
-            workMs.push_back(frame.workUs / 1000.0);
-            if (previous && frame.tick == previous->tick + 1) {
-                intervalMs.push_back((frame.endUs - previous->endUs) / 1000.0);
+            const std::int64_t begin = report.marks[window.begin];
+            const std::int64_t end = report.marks[window.end];
+            Samples& work = motion.workMs[window.name];
+            for (const Frame& frame : report.frames) {
+                if (frame.endUs >= begin && frame.endUs <= end) {
+                    work.push_back(frame.workUs / 1000.0);
+                }
             }
-            previous = &frame;
+            if (work.size() < window.fewestFrames) {
+                std::fprintf(stderr, "window_bench: only %zu frames in %s. Game output:\n%s\n",
+                             work.size(), window.name, output.c_str());
+                return std::nullopt;
+            }
         }
-        std::printf(
-            "\npage swipe in the level select (scene %d): 4 swipes, %zu frames presented "
-            "in %.2f s\n",
-            kGameLevelsScene, workMs.size(), (end - begin) / 1e6);
-        std::printf("  frame work (tick + draw + present)   median %6.2f ms   p99 %6.2f ms\n",
-                    Median(workMs), Percentile(workMs, 99));
-        std::printf(
-            "  present to present (back-to-back)    median %6.2f ms   p99 %6.2f ms   "
-            "(%zu pairs)\n",
-            Median(intervalMs), Percentile(intervalMs, 99), intervalMs.size());
-        // Each page move redraws for its whole glide; far fewer frames means the swipes missed.
-        if (workMs.size() < 40) {
-            std::printf("  warning: few frames; did the swipes reach the pages? Game output:\n%s\n",
-                        output.c_str());
-        }
-        if (output.find("InputScript") != std::string::npos) {
+        if (output.find("InputScript") != std::string::npos ||
+            output.find("script names no key") != std::string::npos) {
             std::printf("  the game reported on the script:\n%s\n", output.c_str());
         }
-        return true;
+        return motion;
     }
 
 private:
@@ -481,10 +593,21 @@ private:
     int launches_ = 0;
 };
 
-void PrintRatio(const char* name, double game, double floor, const char* unit, int decimals) {
-    std::printf("%-26s %9.*f %-3s %9.*f %-3s", name, decimals, game, unit, decimals, floor, unit);
-    if (floor > 0) {
-        std::printf(" %9.2f\n", game / floor);
+void PrintRow(const char* name, const Samples& game, const Samples& floor, int decimals) {
+    auto cell = [&](const Samples& s) {
+        char text[64];
+        if (s.empty()) {
+            std::snprintf(text, sizeof text, "%26s", "n/a");
+        } else {
+            std::snprintf(text, sizeof text, "%8.*f %8.*f %8.*f", decimals, Min(s), decimals,
+                          Median(s), decimals, Max(s));
+        }
+        return std::string(text);
+    };
+    std::printf("%-32s %s   %s", name, cell(game).c_str(), cell(floor).c_str());
+    const double g = Median(game), f = Median(floor);
+    if (!game.empty() && !floor.empty() && f > 0) {
+        std::printf(" %9.2f\n", g / f);
     } else {
         std::printf(" %9s\n", "n/a");
     }
@@ -514,41 +637,77 @@ int main() {
         Bench bench(root);
         const Program game{"game", TIRVANDEL_BINARY, {"--scene", "1"}, kGameMenuScene, true};
         const Program bare{"floor", BARE_WINDOW_BINARY, {TIRVANDEL_FONT}, -1, false};
+        const Program* programs[] = {&game, &bare};
 
         std::printf(
-            "window benchmark (%s build): %d launches each, idle over %.0f s after %.0f s\n",
-            BENCH_BUILD_TYPE, kStartLaunches, kIdleSeconds, kSettleSeconds);
+            "window benchmark (%s build): a warm-up launch each, then game and floor launched in "
+            "turn\n(%d rounds for start-up, %d for idle over %.0f s after %.1f s and memory; "
+            "%d scripted runs of the game)\n",
+            BENCH_BUILD_TYPE, kStartRounds, kIdleRounds, kIdleSeconds, kSettleSeconds, kMotionRuns);
         std::fflush(stdout);
-        std::optional<Figures> gameFigures = bench.Measure(game);
-        std::optional<Figures> floorFigures = gameFigures ? bench.Measure(bare) : std::nullopt;
-        if (!gameFigures || !floorFigures) {
+        const double coldMs = bench.WarmUp(game);
+        const bool warm = coldMs >= 0 && bench.WarmUp(bare) >= 0;
+        Figures figures[2];
+        bool ok = warm;
+        for (int round = 0; ok && round < kStartRounds; ++round) {
+            for (int p = 0; ok && p < 2; ++p) {
+                ok = bench.Start(*programs[p], figures[p]);
+            }
+        }
+        for (int round = 0; ok && round < kIdleRounds; ++round) {
+            for (int p = 0; ok && p < 2; ++p) {
+                ok = bench.Idle(*programs[p], figures[p]);
+            }
+        }
+        if (!ok) {
             status = 1;
         } else {
-            auto range = [](const std::vector<double>& v) {
-                const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-                char text[64];
-                std::snprintf(text, sizeof text, "%.0f-%.0f", *lo, *hi);
-                return std::string(text);
-            };
-            std::printf("\n%-26s %13s %13s %9s\n", "", "game", "floor", "game/floor");
-            PrintRatio("start to first frame", Median(gameFigures->startMs),
-                       Median(floorFigures->startMs), "ms", 0);
-            std::printf("%-26s %13s %13s\n", "  range of launches",
-                        (range(gameFigures->startMs) + " ms").c_str(),
-                        (range(floorFigures->startMs) + " ms").c_str());
-            PrintRatio("idle CPU (one core)", gameFigures->idleCpuPercent,
-                       floorFigures->idleCpuPercent, "%", 2);
-            std::printf("%-26s %9ld %-3s %9ld %-3s\n", "  clock ticks while idle",
-                        gameFigures->idleCpuTicks, "", floorFigures->idleCpuTicks, "");
-            // The floor often uses less than one tick; the scheduler's nanoseconds still count.
-            PrintRatio("  CPU time (schedstat)", gameFigures->idleSchedPercent * kIdleSeconds * 10,
-                       floorFigures->idleSchedPercent * kIdleSeconds * 10, "ms", 3);
-            PrintRatio("peak resident (VmHWM)", gameFigures->peakKb / 1024.0,
-                       floorFigures->peakKb / 1024.0, "MB", 1);
+            const Figures& g = figures[0];
+            const Figures& f = figures[1];
+            std::printf("\n%-32s %26s   %26s %9s\n", "", "game", "floor", "game/floor");
+            std::printf("%-32s %8s %8s %8s   %8s %8s %8s %9s\n", "", "min", "median", "max", "min",
+                        "median", "max", "(medians)");
+            PrintRow("start to first frame (ms)", g.startMs, f.startMs, 0);
+            PrintRow("work of the first frame (ms)", g.firstWorkMs, f.firstWorkMs, 1);
+            PrintRow("start-up CPU, user+sys (ms)", g.startCpuMs, f.startCpuMs, 0);
+            PrintRow("idle CPU, process (% core)", g.idleCpuPercent, f.idleCpuPercent, 3);
+            PrintRow("idle CPU, main thread (%)", g.idleMainCpuPercent, f.idleMainCpuPercent, 3);
+            PrintRow("main thread wakes a second", g.idleWakesPerSecond, f.idleWakesPerSecond, 1);
+            PrintRow("peak PSS (MiB)", g.peakPssMb, f.peakPssMb, 1);
+            PrintRow("peak resident, VmHWM (MiB)", g.peakResidentMb, f.peakResidentMb, 1);
+            std::printf("first start, empty picture cache: %.0f ms to the first frame\n", coldMs);
             std::fflush(stdout);
-            std::vector<double> swipeStart;
-            if (!bench.Swipe(game, swipeStart)) {
-                status = 1;
+
+            std::map<std::string, Samples> p50, p99, slowest;
+            Samples motionPss;
+            for (int run = 0; run < kMotionRuns; ++run) {
+                const std::optional<Bench::Motion> motion = bench.Move(game);
+                if (!motion) {
+                    status = 1;
+                    break;
+                }
+                for (const auto& [name, work] : motion->workMs) {
+                    p50[name].push_back(Percentile(work, 50));
+                    p99[name].push_back(Percentile(work, 99));
+                    slowest[name].push_back(Max(work));
+                }
+                motionPss.push_back(motion->peakPssMb);
+            }
+            if (status == 0) {
+                std::printf(
+                    "\nwork of each presented frame of the game (tick + draw + present), "
+                    "ms, over %d runs\n",
+                    kMotionRuns);
+                std::printf("%-32s %26s   %26s %9s\n", "", "p50: min median max",
+                            "p99: min median max", "slowest");
+                for (const Window& window : kWindows) {
+                    const std::string name = window.name;
+                    std::printf("%-32s %8.2f %8.2f %8.2f   %8.2f %8.2f %8.2f %9.2f\n", window.name,
+                                Min(p50[name]), Median(p50[name]), Max(p50[name]), Min(p99[name]),
+                                Median(p99[name]), Max(p99[name]), Max(slowest[name]));
+                }
+                std::printf("peak PSS through the scripted runs: %.1f MiB (median)\n",
+                            Median(motionPss));
             }
         }
     }

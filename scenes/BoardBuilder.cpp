@@ -105,7 +105,7 @@ Board BoardBuilder::Build(UiBuilder& ui, engine::GameObject* gamePanel) {
                 Palette::key, Art::key);
             engine::GameObject& object = renderer->gameObject();
             engine::Text* label =
-                ui.RawLabel("letterText", &object,
+                ui.RawLabel(kKeyLabel, &object,
                             {kKeyInset, 0, kKeyWidth - 2 * kKeyInset, kKeyHeight * kKeyFace},
                             std::u16string(1, letters[k]), 52);
             label->SetBold(true);

@@ -41,6 +41,8 @@ public:
     static constexpr float kBoardHeight = kRows * kTileSize + (kRows - 1) * kTileGap;
     static constexpr float kKeyboardTop = 1282;
     static constexpr float kKeyboardHeight = 4 * 130 + 3 * 12;
+    // The name of the label on each letter key that shows its letter.
+    static constexpr const char* kKeyLabel = "letterText";
 
     // The key rows, right to left as they stand on screen.
     static const std::array<std::u16string, 3>& KeyRows();

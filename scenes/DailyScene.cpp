@@ -167,7 +167,7 @@ void DailyScene::Build(engine::World& world) {
     StartPanel start = BuildStart(ui);
     GameScreen game = ModeScreens::BuildGame(
         ui, nullptr, {.letter = kLetterHintPrice, .keyboard = kKeyboardHintPrice});
-    game.back->gameObject().name = "ChefEscape";
+    game.back->gameObject().SetName("ChefEscape");
     // No score in the daily: the label stays for the panels' controller, unseen.
     game.gameScore->gameObject().parent()->SetActive(false);
     EndScreen levelComplete = ModeScreens::BuildLevelComplete(ui, nullptr, EndNumbers::None);

@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "engine/headless/HeadlessOptions.h"
 #include "engine/platform/KeyLayout.h"
 #include "engine/platform/KeyboardInput.h"
+#include "engine/platform/PictureCache.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/UiRenderer.h"
@@ -75,7 +77,10 @@ int GameScenes::RunWindow(const std::vector<std::string>& args) {
         }
     }
     engine::Random::InitState(std::random_device{}());
-    engine::PlayerPrefs::SetBackend(std::make_unique<engine::SqlitePrefsBackend>(prefs));
+    // The store opens while the window does: the first scene is the first to read it.
+    auto store = std::async(std::launch::async, [prefs] {
+        return std::make_unique<engine::SqlitePrefsBackend>(prefs);
+    });
 
     int status = 1;
     {
@@ -83,7 +88,11 @@ int GameScenes::RunWindow(const std::vector<std::string>& args) {
         engine::SdlPlatform::Options options;
         options.letterbox = kLetterbox;
         options.canvas = Palette::background;
-        if (!platform.Open(options)) {
+        options.pictureCache = engine::PictureCache::DefaultFolder();
+        options.firstScene = scene;
+        const bool open = platform.Open(options);
+        engine::PlayerPrefs::SetBackend(store.get());
+        if (!open) {
             std::cerr << "tirvandel: cannot open the window; run with --headless" << std::endl;
             return 1;
         }

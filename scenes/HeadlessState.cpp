@@ -42,6 +42,7 @@
 #include "game/services/HouseAdNetwork.h"
 #include "game/stats/ModeStatistics.h"
 #include "game/stats/StatsMode.h"
+#include "scenes/BoardBuilder.h"
 
 namespace scenes {
 
@@ -100,9 +101,8 @@ std::string DateTimeText(const engine::Clock::LocalTime& t) {
 // The text of the live label named `name` in the active scene, or null.
 json LabelText(const std::string& name) {
     engine::World& world = engine::World::Current();
-    for (const auto& object : world.Objects()) {
-        if (object->IsDestroyPending() || object->scene() != world.activeScene() ||
-            object->name != name) {
+    for (const engine::GameObject* object : world.ObjectsNamed(name)) {
+        if (object->IsDestroyPending() || object->scene() != world.activeScene()) {
             continue;
         }
         if (const auto* text = object->GetComponent<engine::Text>()) {
@@ -335,20 +335,23 @@ void HeadlessState::Describe(const engine::GameObject& object, json& entry) {
 engine::GameObject* HeadlessState::FindKey(char16_t letter) {
     engine::World& world = engine::World::Current();
     engine::GameObject* fallback = nullptr;
-    for (const auto& object : world.Objects()) {
-        if (object->IsDestroyPending() || object->scene() != world.activeScene()) {
+    // Every key's letter is a label of this name on the key itself (BoardBuilder), so only the
+    // labels are looked at, not every object of the scene.
+    for (const engine::GameObject* label : world.ObjectsNamed(BoardBuilder::kKeyLabel)) {
+        engine::GameObject* object = label->parent();
+        if (!object || object->IsDestroyPending() || object->scene() != world.activeScene()) {
             continue;
         }
         const auto* key = object->GetComponent<game::KeyboardKey>();
-        if (key == nullptr || !key->letterText || key->letterText->text().empty() ||
-            key->letterText->text().front() != letter) {
+        if (key == nullptr || !key->letterText || &key->letterText->gameObject() != label ||
+            key->letterText->text().empty() || key->letterText->text().front() != letter) {
             continue;
         }
         if (engine::CanvasGroup::IsShown(*object)) {
-            return object.get();
+            return object;
         }
         if (fallback == nullptr) {
-            fallback = object.get();
+            fallback = object;
         }
     }
     return fallback;

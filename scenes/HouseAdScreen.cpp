@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/WakeSchedule.h"
 #include "game/core/Fa.h"
 #include "game/services/HouseAdNetwork.h"
 #include "scenes/Texts.h"
@@ -28,7 +29,11 @@ void HouseAdScreen::Update() {
     }
     const bool rewarded = house->ShowingRewarded();
     const bool earned = house->Earned();
-    const int seconds = static_cast<int>(std::ceil(house->SecondsLeft()));
+    const double left = house->SecondsLeft();
+    const int seconds = static_cast<int>(std::ceil(left));
+    if (left > 0) {
+        engine::WakeSchedule::WakeWithin(left - std::floor(left));  // the next second shown
+    }
     if (countdown && (seconds != shownSeconds_ || earned != shownEarned_)) {
         shownSeconds_ = seconds;
         shownEarned_ = earned;

@@ -5,6 +5,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PicturePrefetch.h"
 #include "game/core/InputManager.h"
 #include "game/core/KeyboardColorizer.h"
 #include "game/economy/HintManager.h"
@@ -12,6 +13,7 @@
 #include "game/economy/ShopManagerPopup.h"
 #include "game/economy/SoundsManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SceneIndex.h"
 #include "game/flow/UIManager.h"
 #include "game/flow/VozararManager.h"
 #include "game/flow/WordManager.h"
@@ -378,6 +380,9 @@ void MenuScene::Build(engine::World& world) {
     AdLayer::AddRewarded(ui, {game.popups.watchAd});
     UpdatePopups::Add(ui);
     AdLayer::AddHouseAdScreen(ui);
+    // Where the menu most often leads: the window makes the level select's textures while the
+    // menu is idle, so that its first frame after the cloud does not.
+    engine::PicturePrefetch::AskScene(game::SceneIndex::Levels);
     Record::AddButtonSounds(world, family, game.board);
 }
 

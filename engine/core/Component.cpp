@@ -1,5 +1,8 @@
 #include "engine/core/Component.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/World.h"
 
 namespace engine {
@@ -9,7 +12,7 @@ RectTransform& Component::transform() const {
 }
 
 const std::string& Component::name() const {
-    return gameObject_->name;
+    return gameObject_->name();
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -56,6 +59,16 @@ void Component::StopAllCoroutines() {
     }
     routines_.clear();
     startedWhileStepping_.clear();
+}
+
+double Component::SecondsUntilRoutineDue() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto* list : {&routines_, &startedWhileStepping_}) {
+        for (const Task& routine : *list) {
+            soonest = std::min(soonest, routine.SecondsUntilReady());
+        }
+    }
+    return soonest;
 }
 
 void Component::StepCoroutines() {

@@ -48,6 +48,9 @@ public:
     std::size_t RunningCoroutineCount() const {
         return routines_.size() + startedWhileStepping_.size();
     }
+    // Real seconds until the soonest of its routines can resume (infinity with none waiting on
+    // time).
+    double SecondsUntilRoutineDue() const;
 
 protected:
     virtual void Awake() {}

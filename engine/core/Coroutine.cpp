@@ -1,6 +1,8 @@
 #include "engine/core/Coroutine.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -61,6 +63,37 @@ bool Task::promise_type::IsReady() const {
             return false;
     }
     return false;
+}
+
+double Task::promise_type::SecondsUntilReady() const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (waitKind == WaitKind::Child) {
+        return child ? child.promise().SecondsUntilReady() : 0;
+    }
+    if (waitKind == WaitKind::None || Time::frameCount <= suspendedFrame || IsReady()) {
+        return 0;
+    }
+    switch (waitKind) {
+        case WaitKind::GameTime: {
+            if (Time::timeScale <= 0) {
+                return kNever;  // stopped game time: only a change of scale, from an event, wakes
+            }
+            return (waitUntil - Time::time) / Time::timeScale;
+        }
+        case WaitKind::RealTime:
+            return waitUntil - Time::realtimeSinceStartup;
+        case WaitKind::Async:
+            return kNever;
+        default:
+            return 0;
+    }
+}
+
+double Task::SecondsUntilReady() const {
+    if (!handle_ || handle_.done()) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return std::max(0.0, handle_.promise().SecondsUntilReady());
 }
 
 bool Task::StepHandle(Handle handle) {

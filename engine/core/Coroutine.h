@@ -94,6 +94,7 @@ public:
 
         void Wait(WaitKind kind, double until);
         bool IsReady() const;
+        double SecondsUntilReady() const;
     };
 
     Task() = default;
@@ -113,6 +114,9 @@ public:
     bool Step();
     bool Done() const { return !handle_ || handle_.done(); }
     bool Valid() const { return static_cast<bool>(handle_); }
+    // Real seconds from the last frame until the routine can resume: 0 when it can at the next
+    // frame, infinity when it waits on something that wakes the loop itself (a completion).
+    double SecondsUntilReady() const;
 
 private:
     explicit Task(Handle handle) : handle_(handle) {}

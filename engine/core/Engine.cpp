@@ -6,15 +6,17 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/WakeSchedule.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PicturePrefetch.h"
 
 namespace engine {
 
-void Engine::Tick(double realDeltaSeconds) {
+void Engine::Tick(double realDeltaSeconds, double plannedSeconds) {
     const double real = std::max(0.0, realDeltaSeconds);
-    const double delta = std::min(real, kMaxDeltaTime);
+    const double delta = std::min(real, std::max(kMaxDeltaTime, plannedSeconds));
     Time::realtimeSinceStartup += real;
     Time::unscaledDeltaTime = static_cast<float>(delta);
     Time::unscaledTime += delta;
@@ -59,9 +61,11 @@ void Engine::Quit() {
 void Engine::Reset() {
     SceneManager::Reset();
     TweenManager::Clear();
+    PicturePrefetch::Clear();
     MainThreadQueue::Clear();
     EventSystem::Cancel();
     Time::Reset();
+    WakeSchedule::Reset();
     Application::SetPaused(false);
     Application::ResetQuit();
     fixedAccumulator_ = 0;

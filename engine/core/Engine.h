@@ -3,7 +3,8 @@
 namespace engine {
 
 // The frame loop, one Tick per frame, on the main thread:
-//  1. clocks advance (game time by timeScale; a long stall counts as at most kMaxDeltaTime)
+//  1. clocks advance (game time by timeScale; a long stall counts as at most kMaxDeltaTime,
+//     but a sleep the loop planned, an idle wait, counts in full)
 //  2. completions posted to the main thread run
 //  3. pending Start calls, in creation order
 //  4. FixedUpdate for every 0.02 s of game time that has passed
@@ -14,7 +15,10 @@ class Engine {
 public:
     static constexpr double kMaxDeltaTime = 1.0 / 3.0;
 
-    static void Tick(double realDeltaSeconds);
+    // `plannedSeconds`: how long the loop meant this frame to be. An idle window sleeps up to a
+    // second, and game time must keep up with it (a countdown counts on fixed ticks); anything
+    // longer than both the plan and kMaxDeltaTime is a stall and is cut.
+    static void Tick(double realDeltaSeconds, double plannedSeconds = 0);
     static void Pause(bool paused);
     static void Quit();
     // Forgets every object, tween, pending completion and clock: a clean slate for tests.

@@ -9,9 +9,18 @@
 namespace engine {
 
 GameObject::GameObject(World& world, std::string objectName, Scene* scene)
-    : name(std::move(objectName)), world_(world), scene_(scene), rectTransform_(*this) {}
+    : name_(std::move(objectName)), world_(world), scene_(scene), rectTransform_(*this) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::SetName(std::string name) {
+    if (name == name_) {
+        return;
+    }
+    world_.Unindex(this);
+    name_ = std::move(name);
+    world_.Index(this);
+}
 
 void GameObject::SetParent(GameObject* parent) {
     if (parent == parent_ || parent == this) {
@@ -68,7 +77,7 @@ GameObject* GameObject::Find(std::string_view path) const {
         const std::string_view part = path.substr(0, slash);
         const GameObject* next = nullptr;
         for (const GameObject* child : current->children_) {
-            if (child->name == part) {
+            if (child->name_ == part) {
                 next = child;
                 break;
             }
@@ -83,16 +92,7 @@ GameObject* GameObject::Find(std::string_view path) const {
 }
 
 std::string GameObject::Path() const {
-    return parent_ ? parent_->Path() + "/" + name : name;
-}
-
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* object = this; object; object = object->parent_) {
-        if (!object->activeSelf_) {
-            return false;
-        }
-    }
-    return true;
+    return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
 void GameObject::SetActive(bool active) {
@@ -118,11 +118,22 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActivation(bool wasActive) {
-    const bool isActive = activeInHierarchy();
+    const bool isActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (wasActive == isActive) {
         return;
     }
-    // Only the subtree below that follows this object's change is affected.
+    // Only the subtree below that follows this object's change is affected. Its flags change
+    // first, so the callbacks below see the whole tree as it now is.
+    auto mark = [&](auto& self, GameObject& object) -> void {
+        if (&object != this && !object.activeSelf_) {
+            return;
+        }
+        object.activeInHierarchy_ = isActive;
+        for (GameObject* child : object.children_) {
+            self(self, *child);
+        }
+    };
+    mark(mark, *this);
     auto visit = [&](auto& self, GameObject& object) -> void {
         if (&object != this && !object.activeSelf_) {
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +25,9 @@ public:
     GameObject(World& world, std::string name, Scene* scene);
     ~GameObject() override;
 
-    std::string name;
+    const std::string& name() const { return name_; }
+    // Renames it; World keeps its index of names current.
+    void SetName(std::string name);
 
     RectTransform& transform() { return rectTransform_; }
     const RectTransform& transform() const { return rectTransform_; }
@@ -42,7 +45,8 @@ public:
     std::string Path() const;  // names from the root, joined with '/'
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and SetParent: the frame loop asks it of every component.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Scene* scene() const { return scene_; }
@@ -111,13 +115,16 @@ private:
         }
     }
 
+    std::string name_;
     World& world_;
+    std::uint64_t order_ = 0;  // creation order, set by World
     Scene* scene_;
     RectTransform rectTransform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
 };
 
 }  // namespace engine

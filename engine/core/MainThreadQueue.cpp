@@ -12,9 +12,26 @@ std::vector<std::function<void()>>& MainThreadQueue::Pending() {
     return pending;
 }
 
+std::function<void()>& MainThreadQueue::WakeHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 void MainThreadQueue::Post(std::function<void()> work) {
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(Mutex());
+        Pending().push_back(std::move(work));
+        wake = WakeHook();
+    }
+    if (wake) {
+        wake();
+    }
+}
+
+void MainThreadQueue::SetWakeHook(std::function<void()> hook) {
     std::lock_guard lock(Mutex());
-    Pending().push_back(std::move(work));
+    WakeHook() = std::move(hook);
 }
 
 void MainThreadQueue::Drain() {

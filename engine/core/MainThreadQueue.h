@@ -16,10 +16,14 @@ public:
     static void Drain();
     static bool HasPending();
     static void Clear();
+    // Called after every Post, on the posting thread, so a sleeping frame loop wakes at once.
+    // Set by the window before any background work starts; empty removes it.
+    static void SetWakeHook(std::function<void()> hook);
 
 private:
     static std::mutex& Mutex();
     static std::vector<std::function<void()>>& Pending();
+    static std::function<void()>& WakeHook();
 };
 
 }  // namespace engine

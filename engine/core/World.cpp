@@ -17,9 +17,12 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     Scene* scene = parent ? parent->scene() : activeScene_;
     auto object = std::make_unique<GameObject>(*this, std::move(name), scene);
     GameObject* raw = object.get();
+    raw->order_ = nextObjectOrder_++;
     objects_.push_back(std::move(object));
+    Index(raw);
     if (parent) {
         raw->parent_ = parent;
+        raw->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(raw);
     } else {
         roots_.push_back(raw);
@@ -252,6 +255,9 @@ void World::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*>
     }
     std::erase_if(
         roots_, [&](GameObject* o) { return std::binary_search(doomed.begin(), doomed.end(), o); });
+    for (GameObject* object : doomed) {
+        Unindex(object);
+    }
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
         return std::binary_search(doomed.begin(), doomed.end(), o.get());
     });
@@ -294,10 +300,36 @@ void World::Clear() {
     activeScene_ = nullptr;
 }
 
+void World::Index(GameObject* object) {
+    std::vector<GameObject*>& named = byName_[object->name_];
+    // Creation order, also for an object renamed after others of its new name were made.
+    const auto at = std::upper_bound(
+        named.begin(), named.end(), object,
+        [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; });
+    named.insert(at, object);
+}
+
+void World::Unindex(GameObject* object) {
+    const auto found = byName_.find(object->name_);
+    if (found == byName_.end()) {
+        return;
+    }
+    std::erase(found->second, object);
+    if (found->second.empty()) {
+        byName_.erase(found);
+    }
+}
+
+const std::vector<GameObject*>& World::ObjectsNamed(std::string_view name) const {
+    static const std::vector<GameObject*> kNone;
+    const auto found = byName_.find(name);
+    return found == byName_.end() ? kNone : found->second;
+}
+
 GameObject* World::FindObject(std::string_view name) const {
-    for (const auto& object : objects_) {
-        if (object->name == name && !object->IsDestroyPending()) {
-            return object.get();
+    for (GameObject* object : ObjectsNamed(name)) {
+        if (!object->IsDestroyPending()) {
+            return object;
         }
     }
     return nullptr;
@@ -307,7 +339,7 @@ GameObject* World::FindPath(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     for (GameObject* root : roots_) {
-        if (root->name == rootName && !root->IsDestroyPending()) {
+        if (root->name_ == rootName && !root->IsDestroyPending()) {
             return slash == std::string_view::npos ? root : root->Find(path.substr(slash + 1));
         }
     }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -52,6 +55,9 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
     // The first live object with this name in creation order (active or not).
     GameObject* FindObject(std::string_view name) const;
+    // Every object of this name, in creation order, without looking at the others; those
+    // destroyed this frame are still there (IsDestroyPending) until the frame ends.
+    const std::vector<GameObject*>& ObjectsNamed(std::string_view name) const;
     GameObject* FindPath(std::string_view path) const;
 
 private:
@@ -67,6 +73,15 @@ private:
     template <class Phase>
     void ForEachLive(Phase phase, bool requireStarted);
     void DestroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
+    void Index(GameObject* object);
+    void Unindex(GameObject* object);
+
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
@@ -75,6 +90,8 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::uint64_t nextOrder_ = 1;
+    std::uint64_t nextObjectOrder_ = 1;
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     bool building_ = false;
     Scene persistentScene_{-1, "DontDestroyOnLoad"};
     Scene* activeScene_ = nullptr;

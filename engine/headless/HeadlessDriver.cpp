@@ -72,8 +72,8 @@ GameObject* FindButtonObject(const std::string& name, std::string& why) {
     GameObject* shown = nullptr;
     GameObject* fallback = nullptr;
     bool anyNamed = false;
-    for (const auto& object : World::Current().Objects()) {
-        if (object->name != name || object->IsDestroyPending()) {
+    for (GameObject* object : World::Current().ObjectsNamed(name)) {
+        if (object->IsDestroyPending()) {
             continue;
         }
         anyNamed = true;
@@ -82,14 +82,14 @@ GameObject* FindButtonObject(const std::string& name, std::string& why) {
         }
         if (CanvasGroup::IsShown(*object)) {
             if (EventSystem::ReachesCentre(*object)) {
-                return object.get();
+                return object;
             }
             if (!shown) {
-                shown = object.get();
+                shown = object;
             }
         }
         if (!fallback) {
-            fallback = object.get();
+            fallback = object;
         }
     }
     if (shown) {
@@ -311,7 +311,7 @@ bool HeadlessDriver::Touch(GameObject& object, const std::string& shown) {
     }
     if (touch.clicked != &object) {
         const GameObject* top = touch.clicked ? touch.clicked : touch.hit;
-        return Fail(top ? top->name + " is on top of " + shown
+        return Fail(top ? top->name() + " is on top of " + shown
                         : "nothing takes a touch at the centre of " + shown);
     }
     // A finger's tap: down and up at the same point, in one frame.
@@ -501,7 +501,7 @@ bool HeadlessDriver::PrefSet(const std::vector<std::string>& words, const std::s
 
 nlohmann::json HeadlessDriver::DumpObject(const GameObject& object) {
     nlohmann::json entry;
-    entry["name"] = object.name;
+    entry["name"] = object.name();
     entry["path"] = object.Path();
     entry["active"] = object.activeInHierarchy();
     entry["shown"] = CanvasGroup::IsShown(object);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/core/BuildInfo.h"
+#include "engine/core/FirstFrameGate.h"
 #include "engine/core/Log.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/UrlPolicy.h"
 
 namespace engine {
@@ -19,12 +21,17 @@ namespace {
 
 constexpr const char* kCancelled = "request cancelled: the HTTP backend shut down";
 
+// Only called once the worker has loaded the library.
+const CurlLibrary& Curl() {
+    return *CurlLibrary::Get();
+}
+
 void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+        const CURLcode code = Curl().global_init(CURL_GLOBAL_DEFAULT);
         if (code != CURLE_OK) {
-            Log::Error(std::string("curl_global_init failed: ") + curl_easy_strerror(code));
+            Log::Error(std::string("curl_global_init failed: ") + Curl().easy_strerror(code));
         }
     });
 }
@@ -42,7 +49,7 @@ struct Transfer {
 
     ~Transfer() {
         if (easy) {
-            curl_easy_cleanup(easy);
+            Curl().easy_cleanup(easy);
         }
     }
 
@@ -60,7 +67,7 @@ struct Transfer {
 int CheckAddress(void* user, char*, char*, int, int) {
     auto* transfer = static_cast<Transfer*>(user);
     char* current = nullptr;
-    if (curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &current) != CURLE_OK ||
+    if (Curl().easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &current) != CURLE_OK ||
         current == nullptr) {
         transfer->refused = "refused a request whose address is unknown";
         return CURL_PREREQFUNC_ABORT;
@@ -87,47 +94,61 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 
 class CurlHttpBackend::Worker {
 public:
+    // The thread starts at once; it loads libcurl itself, so no one else waits for that.
     explicit Worker(Options options) : options_(options) {
-        InitCurlOnce();
-        multi_ = curl_multi_init();
-        if (!multi_) {
-            Log::Error("curl_multi_init failed: HTTP requests will fail");
-            return;
-        }
-        thread_ = std::thread([this] { Run(); });
+        thread_ = std::thread([this] {
+            FirstFrameGate::Wait();
+            if (Open()) {
+                Run();
+            }
+            if (const CurlLibrary* curl = CurlLibrary::Get(); curl && curl->tls_thread_stop) {
+                curl->tls_thread_stop();
+            }
+        });
     }
 
     ~Worker() {
+        bool wake = false;
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
+            wake = state_ == State::Ready;
         }
-        if (multi_) {
-            curl_multi_wakeup(multi_);
+        if (wake) {
+            Curl().multi_wakeup(multi_);
         }
         if (thread_.joinable()) {
             thread_.join();
         }
-        // Without a worker (init failed) requests can still sit here.
+        // Without a worker (loading or init failed) requests can still sit here.
         CancelPending();
         if (multi_) {
-            curl_multi_cleanup(multi_);
+            Curl().multi_cleanup(multi_);
         }
     }
 
     void Enqueue(std::unique_ptr<Transfer> transfer) {
+        bool wake = false;
+        const char* refusal = nullptr;
         {
             std::lock_guard lock(mutex_);
-            if (!stopping_ && multi_) {
+            if (stopping_) {
+                refusal = kCancelled;
+            } else if (state_ == State::Failed) {
+                refusal = kUnavailable;
+            } else {
                 pending_.push_back(std::move(transfer));
+                // Before the worker is ready it takes what is pending as soon as it is.
+                wake = state_ == State::Ready;
             }
         }
-        if (transfer) {
-            transfer->Finish(HttpResponse::ConnectionFailure(
-                multi_ ? kCancelled : "HTTP backend unavailable: curl_multi_init failed"));
+        if (refusal) {
+            transfer->Finish(HttpResponse::ConnectionFailure(refusal));
             return;
         }
-        curl_multi_wakeup(multi_);
+        if (wake) {
+            Curl().multi_wakeup(multi_);
+        }
     }
 
     void SetTimeouts(std::chrono::milliseconds connectTimeout,
@@ -138,6 +159,32 @@ public:
     }
 
 private:
+    enum class State { Opening, Ready, Failed };
+    static constexpr const char* kUnavailable =
+        "HTTP backend unavailable: libcurl could not be loaded or set up";
+
+    // On the worker thread: loads libcurl and makes the multi handle. On failure, what is
+    // pending fails, and so does everything asked later.
+    bool Open() {
+        CURLM* multi = nullptr;
+        if (CurlLibrary::Get()) {
+            InitCurlOnce();
+            multi = Curl().multi_init();
+            if (!multi) {
+                Log::Error("curl_multi_init failed: HTTP requests will fail");
+            }
+        }
+        {
+            std::lock_guard lock(mutex_);
+            multi_ = multi;
+            state_ = multi ? State::Ready : State::Failed;
+        }
+        if (!multi) {
+            FailPending(kUnavailable);
+        }
+        return multi != nullptr;
+    }
+
     void Run() {
         for (;;) {
             std::deque<std::unique_ptr<Transfer>> incoming;
@@ -154,20 +201,20 @@ private:
                 Start(std::move(transfer), options);
             }
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            Curl().multi_perform(multi_, &running);
             CollectFinished();
             // Wakes early for curl's own timers and for curl_multi_wakeup (new work, stop).
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            Curl().multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
         for (auto& [easy, transfer] : active_) {
-            curl_multi_remove_handle(multi_, easy);
+            Curl().multi_remove_handle(multi_, easy);
             transfer->Finish(HttpResponse::ConnectionFailure(kCancelled));
         }
         active_.clear();
     }
 
     void Start(std::unique_ptr<Transfer> transfer, const Options& options) {
-        CURL* easy = curl_easy_init();
+        CURL* easy = Curl().easy_init();
         if (!easy) {
             transfer->Finish(HttpResponse::ConnectionFailure("curl_easy_init failed"));
             return;
@@ -176,44 +223,45 @@ private:
         transfer->maxBodyBytes = options.maxBodyBytes;
         static const std::string userAgent = std::string("Tirvandel/") + build::kVersion;
 
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // we are not the main thread
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+        Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // we are not the main thread
+        Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         // From https a redirect may only stay on https.
         transfer->secure =
             UrlPolicy::Split(transfer->url).value_or(UrlPolicy::Parts{}).scheme == "https";
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
-                         transfer->secure ? "https" : "http,https");
-        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CheckAddress);
-        curl_easy_setopt(easy, CURLOPT_PREREQDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                         static_cast<long>(options.connectTimeout.count()));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                           transfer->secure ? "https" : "http,https");
+        Curl().easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CheckAddress);
+        Curl().easy_setopt(easy, CURLOPT_PREREQDATA, transfer.get());
+        Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
+        Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                           static_cast<long>(options.connectTimeout.count()));
+        Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                           static_cast<long>(options.totalTimeout.count()));
+        Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!options.trustedCertificatesPem.empty()) {
             curl_blob blob{const_cast<char*>(options.trustedCertificatesPem.data()),
                            options.trustedCertificatesPem.size(), CURL_BLOB_COPY};
-            curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+            Curl().easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
         }
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        Curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        Curl().easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());
+        Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+        Curl().easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
 
-        const CURLcode urlCode = curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
+        const CURLcode urlCode = Curl().easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
         if (urlCode != CURLE_OK) {
             transfer->Finish(HttpResponse::ConnectionFailure(std::string("bad URL: ") +
-                                                             curl_easy_strerror(urlCode)));
+                                                             Curl().easy_strerror(urlCode)));
             return;
         }
-        const CURLMcode addCode = curl_multi_add_handle(multi_, easy);
+        const CURLMcode addCode = Curl().multi_add_handle(multi_, easy);
         if (addCode != CURLM_OK) {
             transfer->Finish(HttpResponse::ConnectionFailure(
-                std::string("curl_multi_add_handle failed: ") + curl_multi_strerror(addCode)));
+                std::string("curl_multi_add_handle failed: ") + Curl().multi_strerror(addCode)));
             return;
         }
         active_.emplace(easy, std::move(transfer));
@@ -221,7 +269,7 @@ private:
 
     void CollectFinished() {
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        while (CURLMsg* message = Curl().multi_info_read(multi_, &queued)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
@@ -233,7 +281,7 @@ private:
             }
             std::unique_ptr<Transfer> transfer = std::move(found->second);
             active_.erase(found);
-            curl_multi_remove_handle(multi_, easy);
+            Curl().multi_remove_handle(multi_, easy);
             transfer->Finish(Outcome(*transfer, code));
         }
     }
@@ -255,25 +303,27 @@ private:
             }
             std::string error = transfer.errorBuffer[0] != '\0'
                                     ? std::string(transfer.errorBuffer)
-                                    : std::string(curl_easy_strerror(code));
+                                    : std::string(Curl().easy_strerror(code));
             return HttpResponse::ConnectionFailure(std::move(error));
         }
         long status = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
         if (status == 0) {
             return HttpResponse::ConnectionFailure("no HTTP status received");
         }
         return HttpResponse::FromStatus(status, std::move(transfer.body));
     }
 
-    void CancelPending() {
+    void CancelPending() { FailPending(kCancelled); }
+
+    void FailPending(const char* why) {
         std::deque<std::unique_ptr<Transfer>> pending;
         {
             std::lock_guard lock(mutex_);
             pending.swap(pending_);
         }
         for (auto& transfer : pending) {
-            transfer->Finish(HttpResponse::ConnectionFailure(kCancelled));
+            transfer->Finish(HttpResponse::ConnectionFailure(why));
         }
     }
 
@@ -281,8 +331,8 @@ private:
     Options options_;                                // guarded by mutex_
     std::deque<std::unique_ptr<Transfer>> pending_;  // guarded by mutex_
     bool stopping_ = false;                          // guarded by mutex_
-
-    CURLM* multi_ = nullptr;
+    State state_ = State::Opening;                   // guarded by mutex_
+    CURLM* multi_ = nullptr;                         // set once, with state_ Ready
     std::thread thread_;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> active_;  // worker thread only
 };

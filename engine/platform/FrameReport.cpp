@@ -1,5 +1,6 @@
 #include "engine/platform/FrameReport.h"
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <cerrno>
@@ -38,6 +39,17 @@ bool FrameReport::Open(const std::string& path) {
     return true;
 }
 
+std::int64_t FrameReport::CpuMicroseconds() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) {
+        return -1;
+    }
+    auto micros = [](const timeval& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1000000 + t.tv_usec;
+    };
+    return micros(usage.ru_utime) + micros(usage.ru_stime);
+}
+
 std::int64_t FrameReport::NowMicroseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -49,8 +61,8 @@ void FrameReport::Frame(std::int64_t tickStartMicroseconds, std::uint64_t tick, 
         return;
     }
     const std::int64_t end = NowMicroseconds();
-    std::fprintf(file_, "frame %" PRId64 " %" PRId64 " %" PRIu64 " %d\n", end,
-                 end - tickStartMicroseconds, tick, scene);
+    std::fprintf(file_, "frame %" PRId64 " %" PRId64 " %" PRIu64 " %d %" PRId64 "\n", end,
+                 end - tickStartMicroseconds, tick, scene, CpuMicroseconds());
     std::fflush(file_);
 }
 

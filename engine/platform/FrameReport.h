@@ -11,10 +11,12 @@ namespace engine {
 // file, the platform writes one line per presented frame to it, flushed at once so that another
 // process can follow it while the game runs:
 //
-//   frame END_US WORK_US TICK SCENE   END_US: CLOCK_MONOTONIC microseconds just after the
+//   frame END_US WORK_US TICK SCENE CPU_US
+//                                     END_US: CLOCK_MONOTONIC microseconds just after the
 //                                     present; WORK_US: from the start of the tick to then;
 //                                     TICK: the frame-loop tick it belongs to (ticks that draw
-//                                     nothing leave gaps); SCENE: the active build index
+//                                     nothing leave gaps); SCENE: the active build index;
+//                                     CPU_US: user + system time of the whole process so far
 //   mark LABEL US                     written by an input script's `mark` step
 //
 // The clock is the system-wide monotonic one, so a parent can compare it with a time it took
@@ -36,6 +38,8 @@ public:
 
     // CLOCK_MONOTONIC in microseconds.
     static std::int64_t NowMicroseconds();
+    // User + system time of the process (every thread) in microseconds; -1 when unknown.
+    static std::int64_t CpuMicroseconds();
 
     void Frame(std::int64_t tickStartMicroseconds, std::uint64_t tick, int scene);
     void Mark(std::string_view label);

@@ -105,12 +105,14 @@ InputScript InputScript::Parse(std::string_view text, std::string_view source) {
             }
             step.kind = Step::Kind::Wait;
             step.seconds = numbers[0];
-        } else if (command == "await" || command == "tap" || command == "mark") {
+        } else if (command == "await" || command == "tap" || command == "mark" ||
+                   command == "key") {
             if (!arity(1)) {
                 continue;
             }
             step.kind = command == "await" ? Step::Kind::Await
                         : command == "tap" ? Step::Kind::Tap
+                        : command == "key" ? Step::Kind::Key
                                            : Step::Kind::Mark;
             step.name = std::string(words[1]);
         } else if (command == "down" || command == "move" || command == "up") {
@@ -253,6 +255,9 @@ bool InputScript::Play(Step& step, double now, const World& world, std::vector<A
         }
         case Step::Kind::Mark:
             out.push_back({Action::Kind::Mark, {}, step.name});
+            return true;
+        case Step::Kind::Key:
+            out.push_back({Action::Kind::Key, {}, step.name});
             return true;
         case Step::Kind::Quit:
             out.push_back({Action::Kind::Quit, {}, {}});

@@ -24,6 +24,7 @@ class World;
 //   down X Y | move X Y | up X Y
 //   tap NAME                   press at the centre of NAME, release on the next frame
 //   drag NAME DX DY SECONDS    press at the centre of NAME, move by (DX, DY) over SECONDS, release
+//   key NAME                   a physical key by its SDL name, as KeyboardInput::PressNamedKey
 //   mark LABEL                 a line in the frame report (see FrameReport)
 //   quit                       closes the window as its close button would
 //
@@ -35,10 +36,10 @@ public:
     static constexpr double kAwaitLimitSeconds = 10;
 
     struct Action {
-        enum class Kind { Down, Move, Up, Mark, Quit };
+        enum class Kind { Down, Move, Up, Mark, Key, Quit };
         Kind kind;
         Vec2 canvas{};      // pointer actions
-        std::string label;  // Mark
+        std::string label;  // Mark, Key
     };
 
     static InputScript Parse(std::string_view text, std::string_view source);
@@ -54,9 +55,9 @@ public:
 
 private:
     struct Step {
-        enum class Kind { Wait, Await, Down, Move, Up, Tap, Drag, Mark, Quit };
+        enum class Kind { Wait, Await, Down, Move, Up, Tap, Drag, Mark, Key, Quit };
         Kind kind;
-        std::string name;  // object or label
+        std::string name;  // object, label or key
         Vec2 point{};      // position or drag offset
         double seconds = 0;
         int line = 0;

@@ -11,10 +11,14 @@
 #include "engine/core/Clipboard.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FirstFrameGate.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/WakeSchedule.h"
 #include "engine/core/World.h"
+#include "engine/platform/PictureCache.h"
 #include "engine/platform/SdlClipboardBackend.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
 #include "engine/platform/UiRenderer.h"
@@ -24,24 +28,10 @@
 
 namespace engine {
 
-namespace {
-
-bool AnyRoutineRunning() {
-    for (const auto& object : World::Current().Objects()) {
-        for (const auto& component : object->components()) {
-            if (component->RunningCoroutineCount() > 0) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() {
+    FirstFrameGate::Open();  // nothing that waits for a frame waits for one that never comes
     if (ownsAudio_) {
         Audio::SetBackend(nullptr);
     }
@@ -55,6 +45,9 @@ SdlPlatform::~SdlPlatform() {
     Application::SetUrlOpener(nullptr);
     if (ownsClipboard_) {
         Clipboard::SetBackend(nullptr);
+    }
+    if (wakeEvent_ != 0) {
+        MainThreadQueue::SetWakeHook(nullptr);
     }
     if (imageInit_) {
         IMG_Quit();
@@ -77,6 +70,15 @@ bool SdlPlatform::Open(const Options& options) {
         return false;
     }
     videoInit_ = true;
+    // Sound and network libraries load once the first frame is out (FirstFrameGate).
+    FirstFrameGate::Close();
+    if (!options.pictureCache.empty()) {
+        // The first scene's pictures are read from disk while the window is being made.
+        pictures_ = std::make_unique<PictureCache>(options.pictureCache, UiRenderer::Rasteriser());
+        if (options.firstScene >= 0) {
+            pictures_->Preload(UiRenderer::NotedEntries(*pictures_, options.firstScene));
+        }
+    }
     imageInit_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
 
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -97,7 +99,7 @@ bool SdlPlatform::Open(const Options& options) {
         Log::Error(std::string("SdlPlatform: no renderer: ") + SDL_GetError());
         return false;
     }
-    ui_ = std::make_unique<UiRenderer>(renderer_);
+    ui_ = std::make_unique<UiRenderer>(renderer_, pictures_.get());
     UiRenderer::SetColors(options.letterbox, options.canvas);
     UpdateScreenSize();
     Application::SetUrlOpener([](const std::string& url) {
@@ -115,10 +117,24 @@ bool SdlPlatform::Open(const Options& options) {
     if (std::getenv(FrameReport::kVariable) || std::getenv(InputScript::kVariable)) {
         Log::SetEcho(true);
     }
+    // A completion posted from another thread wakes the sleeping loop through SDL's queue.
+    wakeEvent_ = SDL_RegisterEvents(1);
+    if (wakeEvent_ == static_cast<std::uint32_t>(-1)) {
+        wakeEvent_ = 0;
+        Log::Warning("SdlPlatform: no event type left for waking the loop");
+    } else {
+        const std::uint32_t type = wakeEvent_;
+        MainThreadQueue::SetWakeHook([type] {
+            SDL_Event wake{};
+            wake.type = type;
+            SDL_PushEvent(&wake);
+        });
+    }
     report_.OpenFromEnvironment();
     script_ = InputScript::FromEnvironment();
     Redraw::Request();
-    lastTick_ = SDL_GetPerformanceCounter();
+    // The first frame is due at once: as though a frame's time had already passed.
+    lastTick_ = SDL_GetPerformanceCounter() - SDL_GetPerformanceFrequency() / kFramesPerSecond;
     running_ = true;
     return true;
 }
@@ -133,31 +149,65 @@ int SdlPlatform::Run() {
     return 0;
 }
 
-bool SdlPlatform::IsBusy() const {
-    return drewLastFrame_ || Redraw::IsRequested() || TweenManager::ActiveCount() > 0 ||
-           EventSystem::IsPressed() || AnyRoutineRunning() ||
-           (drawCount_ > 0 && !script_.Finished());
+double SdlPlatform::NextTickAfter(double frameSeconds) const {
+    if (!Application::IsPaused() && (drewLastFrame_ || (drawCount_ > 0 && !script_.Finished()))) {
+        return frameSeconds;
+    }
+    return WakeSchedule::NextTickAfter(frameSeconds);
+}
+
+double SdlPlatform::SecondsSinceTick() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - lastTick_) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlPlatform::Tick(double plannedSeconds) {
+    const double elapsed = SecondsSinceTick();
+    lastTick_ = SDL_GetPerformanceCounter();
+    const std::int64_t tickStart = report_.IsOpen() ? FrameReport::NowMicroseconds() : 0;
+    ++tickCount_;
+    Engine::Tick(elapsed, plannedSeconds);
+    drewLastFrame_ = Redraw::Take();
+    if (drewLastFrame_) {
+        ui_->Draw(World::Current());
+        SDL_RenderPresent(renderer_);
+        if (drawCount_++ == 0) {
+            FirstFrameGate::Open();
+        }
+        report_.Frame(tickStart, tickCount_, SceneManager::ActiveBuildIndex());
+    }
 }
 
 bool SdlPlatform::Step() {
     if (!ui_ || !running_) {
         return false;
     }
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
     const double frameSeconds = 1.0 / kFramesPerSecond;
-    auto secondsSinceTick = [&] {
-        return static_cast<double>(SDL_GetPerformanceCounter() - lastTick_) / frequency;
-    };
-
     if (drawCount_ > 0 && !script_.Finished()) {
         PlayScript();
     }
-    // Sleep until the next frame is due, or for the idle period when nothing moves; any event
-    // wakes it early.
-    const bool busy = !Application::IsPaused() && IsBusy();
-    const double wait = (busy ? frameSeconds : kIdleWakeMilliseconds / 1000.0) - secondsSinceTick();
+    // Sleep until the next frame, routine or timer is due; any event, a posted completion
+    // included, wakes it early.
+    // Pictures asked for ahead are made in the time left before the next tick, one at a time
+    // while there is room for one, giving way to input: an idle window makes them all before it
+    // sleeps, a moving one one a frame.
+    while (ui_->PrefetchPending() &&
+           NextTickAfter(frameSeconds) - SecondsSinceTick() > kPrefetchRoomSeconds) {
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || !ui_->PrefetchOne()) {
+            break;
+        }
+    }
+    const double planned = NextTickAfter(frameSeconds);
+    const double wait = planned - SecondsSinceTick();
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, std::max(0, static_cast<int>(std::ceil(wait * 1000))))) {
+        // An idle sleep cut short: the clocks catch up first, so that what the input starts (a
+        // tween, a wait) counts from now rather than from a frame long past.
+        if (planned > frameSeconds && !Application::IsPaused() &&
+            SecondsSinceTick() >= frameSeconds) {
+            Tick(planned);
+        }
         HandleEvent(event);
     }
     while (running_ && SDL_PollEvent(&event)) {
@@ -170,21 +220,10 @@ bool SdlPlatform::Step() {
     if (Application::IsPaused()) {
         return true;
     }
-    const double elapsed = secondsSinceTick();
-    if (elapsed + 0.001 < frameSeconds) {
+    if (SecondsSinceTick() + 0.001 < frameSeconds) {
         return true;  // input arrived early; its redraw waits for the frame
     }
-    lastTick_ = SDL_GetPerformanceCounter();
-    const std::int64_t tickStart = report_.IsOpen() ? FrameReport::NowMicroseconds() : 0;
-    ++tickCount_;
-    Engine::Tick(elapsed);
-    drewLastFrame_ = Redraw::Take();
-    if (drewLastFrame_) {
-        ui_->Draw(World::Current());
-        SDL_RenderPresent(renderer_);
-        ++drawCount_;
-        report_.Frame(tickStart, tickCount_, SceneManager::ActiveBuildIndex());
-    }
+    Tick(planned);
     if (Application::QuitRequested()) {
         running_ = false;
     }
@@ -230,6 +269,11 @@ void SdlPlatform::PlayScript() {
                 break;
             case InputScript::Action::Kind::Mark:
                 report_.Mark(action.label);
+                break;
+            case InputScript::Action::Kind::Key:
+                if (!KeyboardInput::PressNamedKey(action.label).has_value()) {
+                    Log::Warning("SdlPlatform: the script names no key " + action.label);
+                }
                 break;
             case InputScript::Action::Kind::Quit: {
                 SDL_Event event{};
@@ -288,7 +332,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // The textures are gone with the device; make them again.
-            ui_ = std::make_unique<UiRenderer>(renderer_);
+            ui_ = std::make_unique<UiRenderer>(renderer_, pictures_.get());
             Redraw::Request();
             return;
         case SDL_WINDOWEVENT:

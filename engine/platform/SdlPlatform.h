@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,12 +15,14 @@
 
 namespace engine {
 
+class PictureCache;
 class UiRenderer;
 
 // The game in a desktop or phone window: a resizable, high-density portrait window, its input,
 // sound through SDL_mixer, and the frame loop. The loop ticks the engine at up to 60 frames a
 // second while anything moves (tweens, routines, a frame that changed the picture) and redraws
-// only when a redraw was requested; an idle screen waits on events and costs next to nothing.
+// only when a redraw was requested; an idle screen sleeps until an event, a posted completion or
+// the next due routine (WakeSchedule) and costs next to nothing.
 // For measurements, TIRVANDEL_FRAME_REPORT makes it log every presented frame (FrameReport) and
 // TIRVANDEL_INPUT_SCRIPT makes it play a pointer script after the first frame (InputScript).
 class SdlPlatform {
@@ -31,11 +34,16 @@ public:
         bool audio = true;  // install the SDL_mixer backend as the engine's audio
         Color letterbox{0.1f, 0.1f, 0.12f, 1};
         Color canvas{1, 1, 1, 1};
+        // Where rasterised pictures are kept between starts (PictureCache); empty: nowhere.
+        std::filesystem::path pictureCache;
+        // The scene loaded first, whose pictures the cache reads ahead (negative: none known).
+        int firstScene = -1;
     };
 
     static constexpr int kFramesPerSecond = 60;
-    // How often an idle screen still ticks, for clocks and waits that nothing else wakes.
-    static constexpr std::uint32_t kIdleWakeMilliseconds = 100;
+    // The time before the next tick that a picture asked for ahead may take (PicturePrefetch):
+    // one read from the disk cache takes a few milliseconds.
+    static constexpr double kPrefetchRoomSeconds = 0.008;
 
     SdlPlatform();
     ~SdlPlatform();
@@ -61,10 +69,16 @@ private:
     Vec2 ToWindow(Vec2 screen) const;
     void PlayScript();
     void PushMouse(std::uint32_t type, Vec2 canvas);
-    bool IsBusy() const;
+    // Seconds after the last tick when the loop should tick again.
+    double NextTickAfter(double frameSeconds) const;
+    double SecondsSinceTick() const;
+    // One frame of the engine, drawn when it asked for a redraw; `plannedSeconds` is how long
+    // the loop meant to wait for it.
+    void Tick(double plannedSeconds);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<PictureCache> pictures_;  // outlives ui_, which draws from it
     std::unique_ptr<UiRenderer> ui_;
     KeyboardInput keyboard_;
     bool ownsAudio_ = false;
@@ -79,6 +93,7 @@ private:
     FrameReport report_;
     InputScript script_;
     PointerInput pointer_;
+    std::uint32_t wakeEvent_ = 0;  // SDL event type pushed by MainThreadQueue::Post
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <locale>
@@ -22,13 +23,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Redraw.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Utf.h"
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
+#include "engine/platform/PictureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PicturePrefetch.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
@@ -212,6 +216,33 @@ std::string CutSvg(std::string_view text, const SvgRoot& root, Vec2 natural, con
     }
     out.append(text.substr(at));
     return out;
+}
+
+// Hands a freshly rasterised picture to the disk cache, as rows of RGBA bytes.
+void StoreInCache(PictureCache& cache, std::string_view source, int width, int height,
+                  SDL_Surface* surface) {
+    if (surface->w != width || surface->h != height) {
+        return;
+    }
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) {
+        return;
+    }
+    PictureCache::Pixels pixels{width, height, {}};
+    pixels.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(pixels.rgba.data() + static_cast<std::size_t>(y) * width * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<std::size_t>(width) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    if (rgba != surface) {
+        SDL_FreeSurface(rgba);
+    }
+    cache.Store(source, width, height, std::move(pixels));
 }
 
 constexpr float kPi = 3.14159265358979f;
@@ -481,7 +512,14 @@ Color Multiply(Color a, Color b) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+UiRenderer::UiRenderer(SDL_Renderer* renderer, PictureCache* cache)
+    : renderer_(renderer), cache_(cache) {}
+
+std::string UiRenderer::Rasteriser() {
+    const SDL_version* linked = IMG_Linked_Version();
+    return "SDL_image " + std::to_string(linked->major) + "." + std::to_string(linked->minor) +
+           "." + std::to_string(linked->patch);
+}
 
 UiRenderer::~UiRenderer() {
     for (auto* cache : {&pictures_, &texts_}) {
@@ -526,6 +564,11 @@ std::u16string UiRenderer::Glyphs(std::u16string_view text, DigitShapes shapes) 
 
 void UiRenderer::Draw(const World& world) {
     ++drawCount_;
+    if (const int scene = SceneManager::ActiveBuildIndex(); scene != drawnScene_) {
+        EndWatch();
+        drawnScene_ = scene;
+        WatchScene(scene);
+    }
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
         return;
@@ -544,6 +587,7 @@ void UiRenderer::Draw(const World& world) {
     const float offsetX = (width - canvas.x * scale) / 2;
     const float offsetY = (height - canvas.y * scale) / 2;
     const Affine canvasToPixels{scale, 0, 0, -scale, offsetX, height - offsetY};
+    canvasToPixels_ = canvasToPixels;
 
     SDL_Rect canvasRect;
     canvasRect.x = static_cast<int>(std::lround(offsetX));
@@ -564,6 +608,106 @@ void UiRenderer::Draw(const World& world) {
     held_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
     Evict();
+    if (watchedScene_ >= 0 && drawCount_ >= watchUntil_) {
+        EndWatch();
+    }
+}
+
+std::string UiRenderer::SceneNoteName(int buildIndex) {
+    return "scene-" + std::to_string(buildIndex) + ".textures";
+}
+
+std::vector<std::string> UiRenderer::NotedEntries(const PictureCache& cache, int buildIndex) {
+    std::istringstream note(cache.ReadNote(SceneNoteName(buildIndex)));
+    std::vector<std::string> entries;
+    std::string line;
+    if (!std::getline(note, line) || line != kSceneNoteHeader) {
+        return entries;
+    }
+    while (std::getline(note, line)) {
+        std::istringstream words(line);
+        std::string kind, width, height, window, asset, entry;
+        if (words >> kind >> width >> height >> window >> asset >> entry && kind == "P" &&
+            entry != "-") {
+            entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
+void UiRenderer::WatchScene(int scene) {
+    if (!cache_ || scene < 0 || notedScenes_.count(scene)) {
+        return;
+    }
+    watchedScene_ = scene;
+    watchUntil_ = drawCount_ + kWatchedFrames;
+    watchedLines_.clear();
+}
+
+void UiRenderer::Watched(std::string line) {
+    if (std::find(watchedLines_.begin(), watchedLines_.end(), line) == watchedLines_.end()) {
+        watchedLines_.push_back(std::move(line));
+    }
+}
+
+void UiRenderer::EndWatch() {
+    if (watchedScene_ < 0) {
+        return;
+    }
+    std::string note = std::string(kSceneNoteHeader) + "\n";
+    for (const std::string& line : watchedLines_) {
+        note += line + "\n";
+    }
+    cache_->WriteNote(SceneNoteName(watchedScene_), std::move(note));
+    notedScenes_.insert(watchedScene_);
+    watchedScene_ = -1;
+    watchedLines_.clear();
+}
+
+bool UiRenderer::MakeAhead(const std::string& line) {
+    std::istringstream words(line);
+    std::string kind;
+    int a = 0, b = 0;
+    std::string third;
+    if (!(words >> kind >> a >> b >> third) || a < 0 || b <= 0 || a > 4096 || b > 4096) {
+        return false;
+    }
+    Cached* made = nullptr;
+    if (kind == "P") {
+        std::string assetPath;
+        if (a == 0 || !(words >> assetPath)) {
+            return false;
+        }
+        Rect window{};
+        if (third != "-" && std::sscanf(third.c_str(), "%f,%f,%f,%f", &window.x, &window.y,
+                                        &window.width, &window.height) != 4) {
+            return false;
+        }
+        made = Picture(assetPath, a, b, third == "-" ? nullptr : &window);
+    } else if (kind == "T" && (a == 0 || a == 1) && third.size() % 2 == 0) {
+        auto digit = [](char c) {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        };
+        std::string utf8;
+        for (std::size_t i = 0; i < third.size(); i += 2) {
+            const int high = digit(third[i]), low = digit(third[i + 1]);
+            if (high < 0 || low < 0) {
+                return false;
+            }
+            utf8 += static_cast<char>(high * 16 + low);
+        }
+        made = TextLine(utf8, static_cast<Fonts::Weight>(a), b);
+    } else {
+        return false;
+    }
+    if (made) {
+        made->keepUntil = std::max(made->keepUntil, drawCount_ + kAheadKeepFrames);
+    }
+    return true;
+}
+
+bool UiRenderer::PrefetchPending() const {
+    return PicturePrefetch::Pending() || !aheadLines_.empty();
 }
 
 void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
@@ -663,19 +807,7 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
     const SDL_Color sdlColor = ToSdl(color);
 
     if (const SpritePtr& sprite = image.sprite()) {
-        int w = static_cast<int>(std::ceil(pixelsX - 0.01f));
-        int h = static_cast<int>(std::ceil(pixelsY - 0.01f));
-        if (node.scaled) {
-            // Being scaled (often by a tween): sizes in steps, so that an animation reuses a
-            // few rasterisations instead of making one a frame.
-            w = (w + 15) / 16 * 16;
-            h = (h + 15) / 16 * 16;
-        }
-        std::optional<Rect> window;
-        if (image.type() == Image::Type::Cropped) {
-            window = CropWindow(image, sprite->assetPath(), r);
-        }
-        if (Cached* picture = Picture(sprite->assetPath(), w, h, window ? &*window : nullptr)) {
+        if (Cached* picture = PictureFor(image, sprite, r, P, node.scaled)) {
             if (image.type() != Image::Type::Filled || image.fillAmount() >= 1) {
                 // Two triangles: upright, SDL copies the picture as a rectangle.
                 Mesh mesh;
@@ -734,6 +866,72 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
         AddFan(mesh, P, {r.x + r.width / 2, r.y + r.height / 2}, outline, false, sdlColor, nullptr);
     }
     mesh.Draw(renderer_, nullptr);
+}
+
+UiRenderer::Cached* UiRenderer::PictureFor(const Image& image, const SpritePtr& sprite,
+                                           const Rect& r, const Affine& P, bool scaled) {
+    const float pixelsX = Length({P.a, P.b}) * r.width;
+    const float pixelsY = Length({P.c, P.d}) * r.height;
+    if (pixelsX < 0.5f || pixelsY < 0.5f) {
+        return nullptr;
+    }
+    int w = static_cast<int>(std::ceil(pixelsX - 0.01f));
+    int h = static_cast<int>(std::ceil(pixelsY - 0.01f));
+    if (scaled) {
+        // Being scaled (often by a tween): sizes in steps, so that an animation reuses a few
+        // rasterisations instead of making one a frame.
+        w = (w + 15) / 16 * 16;
+        h = (h + 15) / 16 * 16;
+    }
+    std::optional<Rect> window;
+    if (image.type() == Image::Type::Cropped) {
+        window = CropWindow(image, sprite->assetPath(), r);
+    }
+    return Picture(sprite->assetPath(), w, h, window ? &*window : nullptr);
+}
+
+bool UiRenderer::PrefetchOne() {
+    if (!canvasToPixels_) {
+        return false;
+    }
+    while (std::optional<PicturePrefetch::Request> request = PicturePrefetch::Take()) {
+        const Image& image = *request->image;
+        const RectTransform& transform = image.gameObject().transform();
+        // Drawn unscaled, as the page it belongs to rests.
+        if (PictureFor(image, request->sprite, transform.rect(),
+                       *canvasToPixels_ * transform.LocalToCanvas(), false)) {
+            return true;
+        }
+    }
+    while (aheadLines_.empty()) {
+        const std::optional<int> scene = PicturePrefetch::TakeScene();
+        if (!scene) {
+            return false;
+        }
+        if (!cache_ || *scene == drawnScene_) {
+            continue;
+        }
+        const std::string name = SceneNoteName(*scene);
+        std::istringstream note(cache_->ReadNote(name));
+        std::string line;
+        if (!std::getline(note, line)) {
+            continue;  // not shown before
+        }
+        if (line != kSceneNoteHeader) {
+            Log::Warning("UiRenderer: the note " + name + " is not one of ours; ignored");
+            continue;
+        }
+        while (std::getline(note, line)) {
+            aheadLines_.push_back(line);
+        }
+    }
+    const std::string line = std::move(aheadLines_.front());
+    aheadLines_.pop_front();
+    if (!MakeAhead(line)) {
+        Log::Warning("UiRenderer: a damaged line in a scene's note, skipped: " +
+                     line.substr(0, 80));
+    }
+    return true;
 }
 
 void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node& node) {
@@ -893,10 +1091,26 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
         name += cut;
     }
     const auto key = std::make_tuple(name, width, height);
+    // The line of a scene's note: size, cut, picture and the disk cache's entry (or "-").
+    auto watch = [&](const std::string& entry) {
+        if (watchedScene_ < 0) {
+            return;
+        }
+        char line[160];
+        if (window) {
+            std::snprintf(line, sizeof line, "P %d %d %.1f,%.1f,%.1f,%.1f ", width, height,
+                          window->x, window->y, window->width, window->height);
+        } else {
+            std::snprintf(line, sizeof line, "P %d %d - ", width, height);
+        }
+        Watched(line + assetPath + " " + (entry.empty() ? "-" : entry));
+    };
     if (auto found = pictures_.find(key); found != pictures_.end()) {
         found->second.lastDraw = drawCount_;
+        watch(found->second.entry);
         return found->second.texture ? &found->second : nullptr;
     }
+    std::string cacheEntry;
     if (badPictures_.count(assetPath)) {
         return nullptr;
     }
@@ -904,6 +1118,7 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
     SDL_Surface* surface = nullptr;
     const bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
     std::string refused;
+    std::optional<PictureCache::Pixels> cached;  // the surface's pixels, when read from disk
     if (svg) {
         std::ifstream in(path, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in),
@@ -921,11 +1136,22 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
                     cut = CutSvg(text, *root, *natural, *window);
                 }
             }
+            // The cache knows the picture by the text rasterised, the cut included.
             const std::string& svgText = cut.empty() ? text : cut;
-            if (SDL_RWops* rw =
-                    SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()))) {
+            if (cache_) {
+                cacheEntry = cache_->EntryPath(svgText, width, height).filename().string();
+            }
+            if (cache_ && (cached = cache_->Find(svgText, width, height))) {
+                surface = SDL_CreateRGBSurfaceWithFormatFrom(cached->rgba.data(), cached->width,
+                                                             cached->height, 32, cached->width * 4,
+                                                             SDL_PIXELFORMAT_RGBA32);
+            } else if (SDL_RWops* rw =
+                           SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()))) {
                 surface = IMG_LoadSizedSVG_RW(rw, width, height);
                 SDL_RWclose(rw);
+                if (surface && cache_) {
+                    StoreInCache(*cache_, svgText, width, height, surface);
+                }
             }
         }
     } else if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
@@ -939,7 +1165,8 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    Cached entry{texture, surface->w, surface->h, drawCount_};
+    Cached entry{texture, surface->w, surface->h, drawCount_, 0, {}};
+    entry.entry = cacheEntry;
     SDL_FreeSurface(surface);
     if (!texture) {
         Log::Warning("UiRenderer: cannot make a texture of " + path + ": " + SDL_GetError());
@@ -947,12 +1174,24 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    watch(cacheEntry);
     return &(pictures_[key] = entry);
 }
 
 UiRenderer::Cached* UiRenderer::TextLine(const std::string& utf8, Fonts::Weight weight,
                                          int pixelSize) {
     const auto key = std::make_tuple(utf8, static_cast<int>(weight), pixelSize);
+    if (watchedScene_ >= 0) {
+        // The text in hexadecimal, so that no byte of it can end or split the line.
+        std::string line =
+            "T " + std::to_string(static_cast<int>(weight)) + " " + std::to_string(pixelSize) + " ";
+        static constexpr char kHex[] = "0123456789abcdef";
+        for (unsigned char c : utf8) {
+            line += kHex[c >> 4];
+            line += kHex[c & 15];
+        }
+        Watched(std::move(line));
+    }
     if (auto found = texts_.find(key); found != texts_.end()) {
         found->second.lastDraw = drawCount_;
         return &found->second;
@@ -961,7 +1200,7 @@ UiRenderer::Cached* UiRenderer::TextLine(const std::string& utf8, Fonts::Weight 
     if (!font) {
         return nullptr;
     }
-    Cached entry{nullptr, 0, 0, drawCount_};
+    Cached entry{nullptr, 0, 0, drawCount_, 0, {}};
     // White glyphs, coloured when drawn, so a colour change needs no new texture.
     if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), {255, 255, 255, 255})) {
         entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -983,7 +1222,8 @@ void UiRenderer::Evict() {
     for (auto* cache : {&pictures_, &texts_}) {
         for (auto it = cache->begin(); it != cache->end();) {
             const std::uint64_t age = drawCount_ - it->second.lastDraw;
-            if (age > kKeepFrames || (full && age > 0)) {
+            const bool kept = drawCount_ <= it->second.keepUntil;  // made ahead, not yet shown
+            if ((age > kKeepFrames && !kept) || (full && age > 0)) {
                 if (it->second.texture) {
                     SDL_DestroyTexture(it->second.texture);
                 }

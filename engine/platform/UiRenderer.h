@@ -3,6 +3,7 @@
 #include <SDL_render.h>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,11 +13,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/Fonts.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 
 class GameObject;
 class Image;
+class PictureCache;
 class Text;
 class World;
 
@@ -24,7 +27,8 @@ class World;
 // screens), with the canvas (RectTransform::CanvasSize) filling them. Objects are drawn depth-first
 // in sibling order, later ones on top; inactive subtrees are skipped; canvas-group alphas
 // multiply down the tree; a button that cannot be pressed is drawn dimmed with everything
-// below it. Pictures (SVG) are rasterised at the size they are drawn and kept while in use.
+// below it. Pictures (SVG) are rasterised at the size they are drawn and kept while in use; with
+// a PictureCache, a picture rasterised once is read from disk on later starts.
 class UiRenderer {
 public:
     // What a button that cannot be pressed is multiplied by.
@@ -38,7 +42,10 @@ public:
     // Persian shapes of U+06F0..U+06F9. The texts themselves are left as they are.
     enum class DigitShapes { AsGiven, Persian };
 
-    explicit UiRenderer(SDL_Renderer* renderer);
+    // `cache` may be null; when set it must outlive the renderer.
+    explicit UiRenderer(SDL_Renderer* renderer, PictureCache* cache = nullptr);
+    // What rasterises the pictures, for PictureCache: entries of another version are not used.
+    static std::string Rasteriser();
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -55,6 +62,22 @@ public:
     static std::u16string Glyphs(std::u16string_view text, DigitShapes shapes);
     // Clears the output and draws every object; the caller presents.
     void Draw(const World& world);
+    // Makes one picture that PicturePrefetch asks for, at the size its image would draw it, or
+    // one texture of a scene asked for, as that scene drew it the last time (a note in the
+    // PictureCache), so that the frame that shows it finds it made. False when nothing was left
+    // to make (or nothing has been drawn yet, so sizes are unknown).
+    bool PrefetchOne();
+    bool PrefetchPending() const;
+
+    // How many frames of a scene are watched for the textures it makes, and how long a texture
+    // made ahead is kept undrawn.
+    static constexpr std::uint64_t kWatchedFrames = 60;
+    static constexpr std::uint64_t kAheadKeepFrames = 600;
+    // The note a scene's textures are kept in.
+    static std::string SceneNoteName(int buildIndex);
+    // The disk cache's entries of the pictures a scene's note names, to preload at start-up.
+    static std::vector<std::string> NotedEntries(const PictureCache& cache, int buildIndex);
+    static constexpr const char* kSceneNoteHeader = "tirvandel scene textures 1";
 
     std::size_t CachedTextureCount() const { return pictures_.size() + texts_.size(); }
 
@@ -64,6 +87,8 @@ private:
         int width = 0;
         int height = 0;
         std::uint64_t lastDraw = 0;
+        std::uint64_t keepUntil = 0;  // made ahead: kept undrawn until this draw
+        std::string entry;            // the picture's file in the disk cache, if any
     };
     struct Node {
         Affine toPixels;  // the object's local space to output pixels (y down)
@@ -88,7 +113,28 @@ private:
     Cached* TextLine(const std::string& utf8, Fonts::Weight weight, int pixelSize);
     void Evict();
 
+    // The picture of `image` at the size it is drawn with `toPixels`, from the memory or disk
+    // cache or rasterised; null when it is not drawn as a picture or cannot be made.
+    Cached* PictureFor(const Image& image, const SpritePtr& sprite, const Rect& r,
+                       const Affine& toPixels, bool scaled);
+
+    // What the scene being watched makes, as lines of its note; the note is written when the
+    // watch ends.
+    void Watched(std::string line);
+    void WatchScene(int scene);
+    void EndWatch();
+    // Makes the texture one line of a scene's note names.
+    bool MakeAhead(const std::string& line);
+
     SDL_Renderer* renderer_;
+    std::optional<Affine> canvasToPixels_;  // of the last Draw
+    int drawnScene_ = -1;
+    int watchedScene_ = -1;
+    std::uint64_t watchUntil_ = 0;
+    std::vector<std::string> watchedLines_;
+    std::set<int> notedScenes_;           // written this run
+    std::deque<std::string> aheadLines_;  // of scenes asked for
+    PictureCache* cache_;
     Fonts fonts_;
     static inline Color letterbox_{0.1f, 0.1f, 0.12f, 1};
     static inline Color canvas_{1, 1, 1, 1};

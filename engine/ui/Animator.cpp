@@ -12,7 +12,7 @@ void Animator::Play(const std::string& stateName) {
     currentState_ = stateName;
     auto it = states_.find(stateName);
     if (it == states_.end()) {
-        Log::Debug("Animator on " + gameObject().name + ": no state named " + stateName);
+        Log::Debug("Animator on " + gameObject().name() + ": no state named " + stateName);
         return;
     }
     it->second(gameObject());

@@ -33,41 +33,52 @@ Handler* FindHandler(GameObject* object, GameObject** owner = nullptr) {
     return nullptr;
 }
 
-void Visit(GameObject* object, Vec2 point, GameObject*& hit) {
+// The topmost raycast target under `point` in this subtree: the last one in drawing order
+// (depth-first, later siblings on top). Children are searched last-first and the search stops at
+// the first hit; each object's transform is built once from its parent's, not again from the
+// root for every object.
+GameObject* TopmostHit(GameObject* object, const Affine* parentToCanvas, Vec2 point) {
     if (!object->activeSelf() || object->IsDestroyPending()) {
-        return;
+        return nullptr;
     }
     for (const auto& component : object->components()) {
         if (auto* group = dynamic_cast<CanvasGroup*>(component.get());
             group && group->enabled() && !group->blocksRaycasts()) {
-            return;
+            return nullptr;
         }
         if (auto* mask = dynamic_cast<RectMask*>(component.get());
             mask && mask->enabled() && !object->transform().CanvasBounds().Contains(point)) {
-            return;
+            return nullptr;
+        }
+    }
+    const Affine local = object->transform().LocalToParent();
+    const Affine toCanvas = parentToCanvas ? *parentToCanvas * local : local;
+    const auto& children = object->children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (GameObject* hit = TopmostHit(*child, &toCanvas, point)) {
+            return hit;
         }
     }
     for (const auto& component : object->components()) {
         auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (graphic && graphic->enabled() && graphic->raycastTarget() &&
-            object->transform().ContainsCanvasPoint(point)) {
-            hit = object;
-            break;
+        if (graphic && graphic->enabled() && graphic->raycastTarget()) {
+            return object->transform().rect().Contains(toCanvas.Inverse().Apply(point)) ? object
+                                                                                        : nullptr;
         }
     }
-    for (GameObject* child : object->children()) {
-        Visit(child, point, hit);
-    }
+    return nullptr;
 }
 
 }  // namespace
 
 GameObject* EventSystem::HitTest(const World& world, Vec2 canvasPoint) {
-    GameObject* hit = nullptr;
-    for (GameObject* root : world.RootObjects()) {
-        Visit(root, canvasPoint, hit);
+    const auto& roots = world.RootObjects();
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+        if (GameObject* hit = TopmostHit(*root, nullptr, canvasPoint)) {
+            return hit;
+        }
     }
-    return hit;
+    return nullptr;
 }
 
 EventSystem::Touch EventSystem::TouchAt(Vec2 screenPosition) {

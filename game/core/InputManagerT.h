@@ -2,9 +2,9 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -14,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "game/core/WordContainer.h"
+#include "game/core/WordDictionary.h"
 #include "game/flow/ModeTraits.h"
 
 namespace game {
@@ -56,6 +57,8 @@ public:
     // the guess.
     static inline engine::Event<InputManagerT, std::u16string_view, std::u16string_view>
         onGuessScored;
+    // Runs on the dictionary's worker before it builds; lets a test hold the build back.
+    static inline std::function<void()> beforeDictionaryBuild;
 
     // Set by the scene.
     std::u16string textAsset;  // the accepted-words text
@@ -84,6 +87,7 @@ public:
     // units) is looked for as a contiguous run of the text.
     bool IsAcceptedWord(std::u16string_view guess);
     bool HasStarted() const { return started_; }
+    bool IsDictionaryReady() const { return dictionary_.IsReady(); }
 
 protected:
     void Awake() override;
@@ -97,14 +101,14 @@ protected:
 private:
     Derived& derived() { return static_cast<Derived&>(*this); }
     engine::Task UnMatchNotice();
-    void BuildDictionary();
     // The mode's hint list, which learns the places a scored guess finds; null with a warning
     // when the mode's hint controller is absent.
     std::vector<std::int32_t>* KnownPlaces() const;
 
-    // Every line of textAsset that is exactly five units long.
-    std::unordered_set<std::u16string> dictionary_;
-    bool dictionaryBuilt_ = false;
+    // Every line of textAsset that is exactly five units long; built off the main thread from
+    // Start on.
+    WordDictionary dictionary_;
+    bool dictionaryChecked_ = false;
     bool started_ = false;
     engine::ScopedConnection keyPressed_;
     engine::ScopedConnection stateChanged_;

@@ -36,6 +36,7 @@ void InputManagerT<Mode, Derived>::Awake() {
 
 template <class Mode, class Derived>
 void InputManagerT<Mode, Derived>::Start() {
+    dictionary_.BuildAsync(textAsset, beforeDictionaryBuild);
     Initialize();
     keyPressed_ = KeyboardKey::onKeyPressed.Subscribe(
         [this](char16_t letter) { keyPressedCallback(letter); });
@@ -241,29 +242,6 @@ engine::Task InputManagerT<Mode, Derived>::UnMatchNotice() {
 }
 
 template <class Mode, class Derived>
-void InputManagerT<Mode, Derived>::BuildDictionary() {
-    dictionary_.clear();
-    std::size_t runStart = 0;
-    for (std::size_t i = 0; i <= textAsset.size(); ++i) {
-        const bool lineEnd =
-            i == textAsset.size() || textAsset[i] == u'\n' || textAsset[i] == u'\r';
-        if (!lineEnd) {
-            continue;
-        }
-        // Only whole lines of a word's length count: a huge line must not fill the memory.
-        if (i - runStart == static_cast<std::size_t>(kWordLength)) {
-            dictionary_.emplace(textAsset, runStart, kWordLength);
-        }
-        runStart = i + 1;
-    }
-    dictionaryBuilt_ = true;
-    if (dictionary_.empty()) {
-        engine::Log::Error(std::string(Traits::kName) +
-                           " input: the accepted-words text holds no five-letter word");
-    }
-}
-
-template <class Mode, class Derived>
 bool InputManagerT<Mode, Derived>::IsAcceptedWord(std::u16string_view guess) {
     const bool typedShape = guess.size() == static_cast<std::size_t>(kWordLength) &&
                             guess.find_first_of(u"\r\n") == std::u16string_view::npos;
@@ -271,10 +249,16 @@ bool InputManagerT<Mode, Derived>::IsAcceptedWord(std::u16string_view guess) {
         // Not what a full row gives: the plain search.
         return std::u16string_view(textAsset).find(guess) != std::u16string_view::npos;
     }
-    if (!dictionaryBuilt_) {
-        BuildDictionary();
+    // Waits for a build still running; builds here when the text changed since Start.
+    dictionary_.Ensure(textAsset);
+    if (!dictionaryChecked_) {
+        dictionaryChecked_ = true;
+        if (dictionary_.Size() == 0) {
+            engine::Log::Error(std::string(Traits::kName) +
+                               " input: the accepted-words text holds no five-letter word");
+        }
     }
-    return dictionary_.contains(std::u16string(guess));
+    return dictionary_.Contains(guess);
 }
 
 template <class Mode, class Derived>

@@ -13,7 +13,7 @@ namespace game {
 void ProgressBar::Start() {
     if (!ProgressImage || ProgressImage->type() != engine::Image::Type::Filled) {
         engine::Log::Error(
-            gameObject().name +
+            gameObject().name() +
             "'s ProgressImage is not of type \"Filled\" so it cannot be used as a progress bar. "
             "Disabling this Progress Bar.");
         SetEnabled(false);
@@ -40,7 +40,7 @@ void ProgressBar::SetProgress(float Progress, float Speed) {
     }
     if (!(Speed > 0) || !std::isfinite(Speed)) {
         // A bar that never arrives would hold its routine for good.
-        engine::Log::Warning(gameObject().name + ": progress speed must be above 0; using " +
+        engine::Log::Warning(gameObject().name() + ": progress speed must be above 0; using " +
                              std::to_string(DefaultSpeed > 0 ? DefaultSpeed : 1.0f));
         Speed = DefaultSpeed > 0 ? DefaultSpeed : 1.0f;
     }

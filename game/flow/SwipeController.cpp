@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/PicturePrefetch.h"
 #include "game/core/DataManager.h"
 
 namespace game {
@@ -163,6 +164,24 @@ void SwipeController::UpdatePageDecoration() {
     for (std::size_t i = 0; i < vegs.size() && i < static_cast<std::size_t>(kDecoratedPages); ++i) {
         if (vegs[i]) {
             vegs[i]->SetActive(i == index);
+        }
+    }
+    PrefetchNeighbours(index);
+}
+
+void SwipeController::PrefetchNeighbours(std::size_t index) const {
+    for (const std::size_t neighbour : {index + 1, index - 1}) {
+        if (neighbour >= static_cast<std::size_t>(kDecoratedPages)) {
+            continue;  // before page 1 (wrapped round) or past the decorated pages
+        }
+        if (backgroundImage && neighbour < backgroundSprite.size()) {
+            engine::PicturePrefetch::Ask(*backgroundImage, backgroundSprite[neighbour]);
+        }
+        if (circleImage && neighbour < circleSprite.size()) {
+            engine::PicturePrefetch::Ask(*circleImage, circleSprite[neighbour]);
+        }
+        if (neighbour < vegs.size() && vegs[neighbour]) {
+            engine::PicturePrefetch::AskTree(*vegs[neighbour]);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Utf.h"
+#include "engine/core/WakeSchedule.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/PrefsKeys.h"
 
@@ -38,6 +39,9 @@ void CountDown::Update() {
             timer->SetText(engine::Utf::ToUtf16(text));
         }
         savedSeconds = seconds;
+    }
+    if (engine::Time::timeScale > 0) {
+        engine::WakeSchedule::WakeWithin((1 - miliseconds) / engine::Time::timeScale);
     }
 }
 

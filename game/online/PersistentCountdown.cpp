@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Utf.h"
+#include "engine/core/WakeSchedule.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/Fa.h"
 #include "game/core/PrefsKeys.h"
@@ -92,6 +93,10 @@ void PersistentCountdown::FixedUpdate() {
         if (second != shownSecond_) {
             shownSecond_ = second;
             SaveDuration();
+        }
+        // An idle screen still shows each second as it turns.
+        if (engine::Time::timeScale > 0) {
+            engine::WakeSchedule::WakeWithin((timer - std::floor(timer)) / engine::Time::timeScale);
         }
     } else {
         EndPeriod();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/WakeSchedule.h"
 #include "game/services/BuildSettings.h"
 
 namespace game {
@@ -118,7 +119,11 @@ void HouseAdNetwork::Close() {
 void HouseAdNetwork::Poll() {
     const double now = Now();
     for (auto& [id, placement] : placements_) {
-        if (placement.status != Status::Loading || placement.readyAt > now) {
+        if (placement.status != Status::Loading) {
+            continue;
+        }
+        if (placement.readyAt > now) {
+            engine::WakeSchedule::WakeWithin(placement.readyAt - now);  // polled: ask for the tick
             continue;
         }
         const std::string placementId = id;
@@ -151,6 +156,7 @@ void HouseAdNetwork::Poll() {
 
 void HouseAdNetwork::Queue(std::function<void()> event) {
     pending_.push_back(std::move(event));
+    engine::WakeSchedule::WakeWithin(0);  // delivered by the next frame's Poll
 }
 
 std::string HouseAdNetwork::StatusName(const std::string& placementId) const {

@@ -110,7 +110,7 @@ protected:
     static void Tap(const std::string& name) {
         engine::World& world = engine::World::Current();
         for (const auto& object : world.Objects()) {
-            if (object->name == name && !object->IsDestroyPending() &&
+            if (object->name() == name && !object->IsDestroyPending() &&
                 engine::CanvasGroup::IsShown(*object) && object->GetComponent<engine::Button>() &&
                 engine::EventSystem::ReachesCentre(*object)) {
                 ASSERT_TRUE(object->GetComponent<engine::Button>()->IsInteractable())
@@ -133,7 +133,7 @@ protected:
             bool pressed = false;
             for (const auto& object : engine::World::Current().Objects()) {
                 const auto* label = object->GetComponent<engine::Text>();
-                if (object->name == "letterText" && label &&
+                if (object->name() == "letterText" && label &&
                     label->text() == std::u16string(1, letter) &&
                     engine::CanvasGroup::IsShown(*object)) {
                     engine::GameObject& key = *object->parent();

@@ -105,6 +105,65 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndClearsRefs) {
     EXPECT_EQ(calls.back(), "OnDestroy d");
 }
 
+TEST_F(LifecycleTest, ObjectsAreFoundByNameInCreationOrderThroughRenamesAndDestruction) {
+    World& world = World::Current();
+    GameObject* first = world.CreateObject("key");
+    GameObject* parent = world.CreateObject("row");
+    GameObject* second = world.CreateObject("key", parent);
+    GameObject* other = world.CreateObject("label");
+    EXPECT_EQ(world.ObjectsNamed("key"), (std::vector<GameObject*>{first, second}));
+    EXPECT_TRUE(world.ObjectsNamed("nothing").empty());
+
+    // A rename moves it, to its place in creation order among its new namesakes.
+    other->SetName("key");
+    first->SetName("old key");
+    EXPECT_EQ(world.ObjectsNamed("key"), (std::vector<GameObject*>{second, other}));
+    EXPECT_EQ(world.ObjectsNamed("old key"), (std::vector<GameObject*>{first}));
+    EXPECT_TRUE(world.ObjectsNamed("label").empty());
+    first->SetName("key");
+    EXPECT_EQ(world.ObjectsNamed("key"), (std::vector<GameObject*>{first, second, other}));
+    EXPECT_EQ(world.FindObject("key"), first);
+
+    // Destroyed objects stay until the frame ends, marked; then they are gone from the index.
+    world.Destroy(parent);
+    world.Destroy(first);
+    EXPECT_EQ(world.ObjectsNamed("key").size(), 3u);
+    EXPECT_TRUE(second->IsDestroyPending());
+    EXPECT_EQ(world.FindObject("key"), other);
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(world.ObjectsNamed("key"), (std::vector<GameObject*>{other}));
+    EXPECT_TRUE(world.ObjectsNamed("row").empty());
+    EXPECT_EQ(world.FindObject("row"), nullptr);
+}
+
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryAncestorThroughSetActiveAndSetParent) {
+    World& world = World::Current();
+    GameObject* root = world.CreateObject("root");
+    GameObject* middle = world.CreateObject("middle", root);
+    GameObject* leaf = world.CreateObject("leaf", middle);
+    GameObject* other = world.CreateObject("other");
+    auto active = [&] {
+        return std::vector<bool>{root->activeInHierarchy(), middle->activeInHierarchy(),
+                                 leaf->activeInHierarchy(), other->activeInHierarchy()};
+    };
+    EXPECT_EQ(active(), (std::vector<bool>{true, true, true, true}));
+    middle->SetActive(false);
+    EXPECT_EQ(active(), (std::vector<bool>{true, false, false, true}));
+    root->SetActive(false);
+    middle->SetActive(true);  // still under an inactive root
+    EXPECT_EQ(active(), (std::vector<bool>{false, false, false, true}));
+    GameObject* born = world.CreateObject("born", leaf);
+    EXPECT_FALSE(born->activeInHierarchy()) << "made under an inactive parent";
+    middle->SetParent(other);
+    EXPECT_EQ(active(), (std::vector<bool>{false, true, true, true}));
+    EXPECT_TRUE(born->activeInHierarchy());
+    other->SetActive(false);
+    EXPECT_EQ(active(), (std::vector<bool>{false, false, false, false}));
+    leaf->SetParent(nullptr);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    EXPECT_TRUE(born->activeInHierarchy());
+}
+
 // Counts every callback and logs the order of one frame's phases.
 class Phases : public Component {
 public:
@@ -291,7 +350,7 @@ TEST_F(LifecycleTest, SceneLoadedAgainGetsFreshInstancesAndOnlyNewHandlers) {
     Engine::Tick(1.0 / 60);
     Ref<Controller> first = Controller::instance;
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->gameObject().name, "controller");
+    EXPECT_EQ(first->gameObject().name(), "controller");
     EXPECT_EQ(World::Current().FindObject("duplicate"), nullptr) << "the later one removes itself";
     EXPECT_EQ(Controller::changed.ListenerCount(), 1u);
 

@@ -9,12 +9,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
 #include "tests/support/ExpectLog.h"
 
@@ -118,32 +120,58 @@ TEST_F(PlatformAudio, PlayedClipsReachTheDeviceAtTheirVolume) {
     }
 }
 
-TEST_F(PlatformAudio, StopEndsOnlyItsOwnVoiceAndReplayRestartsIt) {
+TEST_F(PlatformAudio, MusicStreamsAndStopEndsOnlyItsOwnVoice) {
     SdlMixerAudioBackend backend;
     ASSERT_TRUE(backend.IsOpen());
     const AudioClip tone("sounds/tone.wav");
-    backend.Play(1, tone, 1, true);  // music: loops until stopped
-    backend.Play(2, tone, 1, true);
-    backend.Play(2, tone, 0.5f, true);  // the same source again takes its own channel back
-    EXPECT_EQ(Mix_Playing(-1), 2);
+    backend.Play(1, tone, 1, true);  // music: streamed, loops until stopped
+    backend.Play(2, tone, 1, false);
+    backend.Play(2, tone, 0.5f, false);  // the same source again takes its own channel back
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "only the effect takes a channel";
     backend.Stop(2);
-    EXPECT_EQ(Mix_Playing(-1), 1);
-    backend.SetVolume(1, 0.25f);
-    int musicChannel = -1;
-    for (int channel = 0; channel < SdlMixerAudioBackend::kChannels; ++channel) {
-        if (Mix_Playing(channel)) {
-            musicChannel = channel;
-        }
-    }
-    ASSERT_GE(musicChannel, 0);
-    EXPECT_EQ(Mix_Volume(musicChannel, -1), MIX_MAX_VOLUME / 4);
-    backend.Stop(1);
     EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    backend.SetVolume(1, 0.25f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+    backend.Play(3, tone, 1, true);  // a second looping voice takes the stream over
+    backend.Stop(1);
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "voice 1 no longer plays it";
+    backend.Stop(3);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(PlatformAudio, WhatIsPlayedWhileTheDeviceOpensPlaysInOrderOnceItIsOpen) {
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    SdlMixerAudioBackend::beforeOpening = [opened] { opened.wait(); };
+    MainThreadQueue::Clear();  // what earlier backends posted, so that only this one's wake-up
+                               // counts
+    SdlMixerAudioBackend backend;
+    SdlMixerAudioBackend::beforeOpening = nullptr;
+    const AudioClip tone("sounds/tone.wav");
+    backend.Play(1, tone, 1, true);  // the menu's music, from its first frame
+    backend.Play(2, tone, 1, false);
+    backend.SetVolume(1, 0.25f);
+    backend.Stop(2);
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "held: nothing is open yet";
+    gate.set_value();
+    // The opening wakes the main thread, which plays what was kept.
+    for (int i = 0; i < 500 && !MainThreadQueue::HasPending(); ++i) {
+        SDL_Delay(10);
+    }
+    MainThreadQueue::Drain();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4) << "the volume set after it";
+    EXPECT_EQ(Mix_Playing(-1), 0) << "the effect was stopped after it started";
+    backend.Play(3, tone, 1, false);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "from now on at once";
 }
 
 TEST_F(PlatformAudio, AMissingClipIsLoggedOnceAndSkipped) {
     testing_support::ExpectLog expected(engine::LogLevel::Warning, "Audio: cannot load");
     SdlMixerAudioBackend backend;
+    ASSERT_TRUE(backend.IsOpen());
     const AudioClip missing("sounds/none.wav");
     backend.Play(1, missing, 1, false);
     backend.Play(1, missing, 1, false);

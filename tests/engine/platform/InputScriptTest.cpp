@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/FrameReport.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/KeyLayout.h"
+#include "engine/platform/KeyboardBindings.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -39,7 +42,7 @@ TEST(InputScript, ABadLineIsLoggedWithItsNumberAndSkipped) {
     const char* badLines[] = {
         "bogus",        "wait",          "wait -1",        "wait x",   "wait 1 2",  "wait inf",
         "down 1",       "move 1 y",      "up 1 2 3",       "tap",      "await a b", "drag a 1 2",
-        "drag a 1 2 0", "drag a 1 2 -1", "drag a one 2 1", "quit now",
+        "drag a 1 2 0", "drag a 1 2 -1", "drag a one 2 1", "quit now", "key",       "key a b",
     };
     for (const char* line : badLines) {
         Log::TakeCaptured();
@@ -158,22 +161,33 @@ TEST_F(ScriptPlay, PressingAMissingOrHiddenObjectIsSkippedWithAWarning) {
 
 // The whole seam in a real window on SDL's display-less driver: the script's tap goes through
 // SDL's queue and the window's mouse handling to the button, and the report shows the frames.
-TEST(ScriptedWindow, AScriptedTapClicksTheButtonAndTheReportShowsFramesAndMarks) {
+TEST(ScriptedWindow, AScriptedTapClicksTheButtonKeysTypeAndTheReportShowsFramesAndMarks) {
     testing_support::ExpectLog expected(engine::LogLevel::Warning,
                                         "SdlPlatform: no accelerated renderer",
                                         testing_support::Times::AnyNumber);
+    testing_support::ExpectLog noKey(engine::LogLevel::Warning,
+                                     "the script names no key NoSuchKey");
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                       ("input_script_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path scriptPath = dir / "script.txt";
     const std::filesystem::path reportPath = dir / "frames.txt";
-    std::ofstream(scriptPath) << "await button\ntap button\nmark tapped\nquit\n";
+    std::ofstream(scriptPath)
+        << "await button\ntap button\nkey q\nkey NoSuchKey\nmark tapped\nquit\n";
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv(InputScript::kVariable, scriptPath.c_str(), 1);
     ::setenv(FrameReport::kVariable, reportPath.c_str(), 1);
     Engine::Reset();
 
     int clicks = 0;
+    std::u16string typed;
+    KeyboardBindings::pressLetter = [&](char16_t letter) {
+        typed += letter;
+        return true;
+    };
+    // The game's layout, as far as this test types.
+    KeyLayout::fromLatin = [](char key, bool) { return key == 'q' ? u'ض' : u'\0'; };
+    Log::TakeCaptured();
     {
         SdlPlatform platform;
         SdlPlatform::Options options;
@@ -192,25 +206,37 @@ TEST(ScriptedWindow, AScriptedTapClicksTheButtonAndTheReportShowsFramesAndMarks)
     ::unsetenv(FrameReport::kVariable);
     Log::SetEcho(false);
     Engine::Reset();
+    KeyboardBindings::Clear();
+    KeyLayout::fromLatin = nullptr;
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(typed, u"ض") << "a physical key, by its place on a Latin keyboard";
+    const std::vector<std::string> warnings = Warnings();
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& w) {
+                                return w.find("no key NoSuchKey") != std::string::npos;
+                            }),
+              1);
 
     std::ifstream report(reportPath);
     std::string line, kind;
-    long long lastEnd = 0, lastTick = 0;
+    long long lastEnd = 0, lastTick = 0, lastCpu = 0;
     int frames = 0;
     bool marked = false;
     while (std::getline(report, line)) {
         std::istringstream words(line);
         words >> kind;
         if (kind == "frame") {
-            long long end = 0, work = -1, tick = 0;
+            long long end = 0, work = -1, tick = 0, cpu = -1;
             int scene = 0;
-            ASSERT_TRUE(words >> end >> work >> tick >> scene) << line;
+            ASSERT_TRUE(words >> end >> work >> tick >> scene >> cpu) << line;
             EXPECT_GE(end, lastEnd);
             EXPECT_GT(tick, lastTick);
             EXPECT_GE(work, 0);
+            EXPECT_GT(cpu, 0) << "the process has run by now";
+            EXPECT_GE(cpu, lastCpu);
             lastEnd = end;
             lastTick = tick;
+            lastCpu = cpu;
             ++frames;
         } else {
             ASSERT_EQ(kind, "mark") << line;

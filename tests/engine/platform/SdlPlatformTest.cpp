@@ -1,15 +1,21 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Clipboard.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FirstFrameGate.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Redraw.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyLayout.h"
 #include "engine/platform/KeyboardBindings.h"
@@ -205,6 +211,64 @@ TEST_F(PlatformWindow, DrawsOnlyWhenSomethingChanged) {
     platform_.Step();
     platform_.Step();  // a frame may wait for its time slot
     EXPECT_EQ(platform_.DrawCount(), drawn + 1);
+}
+
+TEST_F(PlatformWindow, InputAfterAnIdleSleepMeetsClocksThatCaughtUp) {
+    GameObject* object = World::Current().CreateObject("button");
+    object->transform().Place({0.5f, 0.5f}, {0, 0}, {400, 400});
+    object->AddComponent<Image>();
+    double clickedAt = -1;
+    double clickedAtGame = -1;
+    object->AddComponent<Button>()->AddListener([&] {
+        clickedAt = Time::realtimeSinceStartup;
+        clickedAtGame = Time::time;
+    });
+    for (int i = 0; i < 3; ++i) {
+        platform_.Step();  // settle into idle
+    }
+    const double idleFrom = Time::realtimeSinceStartup;
+    const double idleFromGame = Time::time;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Click(270, 480);
+    platform_.Step();
+    ASSERT_GE(clickedAt, 0) << "the click arrived";
+    // Otherwise a tween the click starts would leap 0.3 s in its first frame.
+    EXPECT_GE(clickedAt - idleFrom, 0.3);
+    EXPECT_GE(clickedAtGame - idleFromGame, 0.3);
+}
+
+TEST_F(PlatformWindow, WorkThatWaitsForTheFirstFrameStartsWhenItIsPresented) {
+    std::atomic<bool> started = false;
+    std::thread worker([&] {
+        FirstFrameGate::Wait();
+        started = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(started) << "the window is open but has drawn nothing yet";
+    ASSERT_EQ(platform_.DrawCount(), 0u);
+    platform_.Step();
+    EXPECT_EQ(platform_.DrawCount(), 1u);
+    worker.join();
+    EXPECT_TRUE(started);
+    FirstFrameGate::Wait();  // and it stays open
+}
+
+TEST_F(PlatformWindow, ACompletionFromAnotherThreadWakesTheLoop) {
+    for (int i = 0; i < 3; ++i) {
+        platform_.Step();  // settle into idle
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    bool ran = false;
+    std::thread worker([&] { MainThreadQueue::Post([&] { ran = true; }); });
+    worker.join();
+    SDL_Event events[4];
+    EXPECT_EQ(SDL_PeepEvents(events, 4, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT), 1)
+        << "the sleeping wait has an event to return on";
+    for (int i = 0; i < 2 && !ran; ++i) {
+        platform_.Step();
+    }
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(SDL_PeepEvents(events, 4, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT), 0);
 }
 
 }  // namespace

@@ -4,17 +4,21 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Utf.h"
+#include "engine/platform/PictureCache.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PicturePrefetch.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Sprite.h"
 #include "tests/engine/platform/ScreenFixture.h"
@@ -369,6 +373,219 @@ TEST_F(PlatformUiRenderer, TintsSpritePicturesAndShowsAMissingOneAsItsShape) {
                   entry.text.find("not-there.svg") != std::string::npos;
     }
     EXPECT_TRUE(warned);
+}
+
+// The world drawn by a renderer of its own, as the window's is, with `cache` (may be null).
+std::unique_ptr<Picture> DrawWith(PictureCache* cache) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, Application::ScreenWidth(), Application::ScreenHeight(), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    EXPECT_NE(renderer, nullptr) << SDL_GetError();
+    if (renderer) {
+        {
+            UiRenderer ui(renderer, cache);
+            ui.Draw(World::Current());
+        }
+        SDL_RenderPresent(renderer);
+        SDL_DestroyRenderer(renderer);
+    }
+    return std::make_unique<Picture>(surface);
+}
+
+TEST_F(PlatformUiRenderer, ALaterStartDrawsAPictureFromTheDiskCacheUntilItsSvgChanges) {
+    std::filesystem::create_directories(dir_ / "pictures");
+    std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
+                                              dir_ / "fonts");
+    const std::filesystem::path svg = dir_ / "pictures" / "half.svg";
+    const std::string text =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+        "<rect x='0' y='0' width='5' height='10' fill='#ffffff'/></svg>";
+    std::ofstream(svg) << text;
+    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    Image* picture = Box({-300, 0}, {200, 200}, kBlueColor)->GetComponent<Image>();
+    picture->SetSprite(Sprite::Get("pictures/half.svg"));
+    const std::filesystem::path folder = dir_ / "cache";
+    {
+        PictureCache cache(folder, UiRenderer::Rasteriser());
+        auto first = DrawWith(&cache);
+        EXPECT_TRUE(Near(first->At(X(-250), Y(0)), kWhite)) << "the picture's transparent half";
+        cache.Flush();
+        ASSERT_TRUE(std::filesystem::exists(cache.EntryPath(text, 200, 200)));
+        // The entry now says "all white": a start that draws from it shows the whole box blue.
+        PictureCache::Pixels white{200, 200, std::vector<std::uint8_t>(200 * 200 * 4, 255)};
+        cache.Store(text, 200, 200, white);
+    }
+    {
+        PictureCache cache(folder, UiRenderer::Rasteriser());
+        auto second = DrawWith(&cache);
+        EXPECT_TRUE(Near(second->At(X(-250), Y(0)), kBlue)) << "drawn from the cache";
+        EXPECT_TRUE(Near(second->At(X(-350), Y(0)), kBlue));
+    }
+    std::ofstream(svg) << text << "<!-- changed -->";
+    {
+        PictureCache cache(folder, UiRenderer::Rasteriser());
+        auto third = DrawWith(&cache);
+        EXPECT_TRUE(Near(third->At(X(-250), Y(0)), kWhite)) << "rasterised anew";
+        EXPECT_TRUE(Near(third->At(X(-350), Y(0)), kBlue));
+        cache.Flush();
+        EXPECT_TRUE(std::filesystem::exists(cache.EntryPath(text + "<!-- changed -->", 200, 200)));
+    }
+    ::unsetenv("TIRVANDEL_ASSETS");
+    EXPECT_TRUE(Log::TakeCaptured().empty());
+}
+
+TEST_F(PlatformUiRenderer, APictureAskedForAheadIsMadeBeforeTheFrameThatShowsIt) {
+    std::filesystem::create_directories(dir_ / "pictures");
+    std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
+                                              dir_ / "fonts");
+    for (const char* name : {"a.svg", "b.svg", "c.svg"}) {
+        std::ofstream(dir_ / "pictures" / name)
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+               "<rect x='0' y='0' width='5' height='10' fill='#ffffff'/></svg>";
+    }
+    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    Image* shown = Box({-300, 0}, {200, 200}, kBlueColor)->GetComponent<Image>();
+    shown->SetSprite(Sprite::Get("pictures/a.svg"));
+    GameObject* hidden = Box({300, 0}, {100, 100}, kRedColor);
+    hidden->GetComponent<Image>()->SetSprite(Sprite::Get("pictures/c.svg"));
+    hidden->SetActive(false);
+    GameObject* gone = Box({0, 300}, {100, 100}, kRedColor);
+
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        UiRenderer ui(renderer);
+        EXPECT_FALSE(ui.PrefetchOne()) << "nothing asked";
+        PicturePrefetch::Ask(*shown, Sprite::Get("pictures/b.svg"));
+        EXPECT_FALSE(ui.PrefetchOne()) << "no frame drawn yet: sizes unknown";
+        ui.Draw(World::Current());
+        const std::size_t drawn = ui.CachedTextureCount();  // the shown picture
+        PicturePrefetch::Ask(*gone->GetComponent<Image>(), Sprite::Get("pictures/c.svg"));
+        World::Current().Destroy(gone);
+        World::Current().FlushDestroyed();
+        PicturePrefetch::AskTree(*hidden);  // inactive: made all the same
+        EXPECT_TRUE(ui.PrefetchOne());
+        EXPECT_TRUE(ui.PrefetchOne()) << "the destroyed image's request is passed over";
+        EXPECT_FALSE(ui.PrefetchOne());
+        EXPECT_FALSE(PicturePrefetch::Pending());
+        EXPECT_EQ(ui.CachedTextureCount(), drawn + 2);
+
+        // The frame that shows them makes nothing new.
+        shown->SetSprite(Sprite::Get("pictures/b.svg"));
+        hidden->SetActive(true);
+        ui.Draw(World::Current());
+        EXPECT_EQ(ui.CachedTextureCount(), drawn + 2);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    ::unsetenv("TIRVANDEL_ASSETS");
+}
+
+// Two scenes of a test's own: 70 shows a picture and a label, 71 nothing.
+class SceneNotes : public ScreenFixture {
+protected:
+    static constexpr int kShown = 70;
+    static constexpr int kOther = 71;
+
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        std::filesystem::create_directories(dir_ / "pictures");
+        std::filesystem::create_directory_symlink(
+            std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts", dir_ / "fonts");
+        std::ofstream(dir_ / "pictures" / "a.svg")
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+               "<rect x='0' y='0' width='5' height='10' fill='#ffffff'/></svg>";
+        ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+        SceneManager::Register(kShown, "shown", [](World& world) {
+            GameObject* object = world.CreateObject("picture");
+            object->transform().Place({0.5f, 0.5f}, {0, 0}, {200, 200});
+            object->AddComponent<Image>()->SetSprite(Sprite::Get("pictures/a.svg"));
+            GameObject* label = world.CreateObject("label");
+            label->transform().Place({0.5f, 0.5f}, {0, 400}, {600, 120});
+            label->AddComponent<Text>()->SetText(u"\u0633\u0644\u0627\u0645 ab");
+        });
+        SceneManager::Register(kOther, "other", [](World&) {});
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+        ::unsetenv("TIRVANDEL_ASSETS");
+        ScreenFixture::TearDown();
+    }
+    // A start of the game that shows scene `kShown` long enough for its note to be written.
+    void ShowOnce(const std::filesystem::path& folder) {
+        PictureCache cache(folder, UiRenderer::Rasteriser());
+        UiRenderer ui(renderer_, &cache);
+        SceneManager::LoadSceneNow(kShown);
+        for (std::uint64_t i = 0; i <= UiRenderer::kWatchedFrames; ++i) {
+            ui.Draw(World::Current());
+        }
+        SceneManager::LoadSceneNow(kOther);
+    }
+    // Makes what was asked for; returns how many textures that made.
+    static std::size_t MakeAhead(UiRenderer& ui) {
+        const std::size_t before = ui.CachedTextureCount();
+        for (int i = 0; i < 100 && ui.PrefetchOne(); ++i) {
+        }
+        EXPECT_FALSE(ui.PrefetchPending());
+        return ui.CachedTextureCount() - before;
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(SceneNotes, AScenesTexturesAreNotedAndMadeAheadOnALaterStart) {
+    const std::filesystem::path folder = dir_ / "cache";
+    ShowOnce(folder);
+    PictureCache cache(folder, UiRenderer::Rasteriser());
+    UiRenderer ui(renderer_, &cache);
+    SceneManager::LoadSceneNow(kOther);
+    ui.Draw(World::Current());
+    ASSERT_EQ(ui.CachedTextureCount(), 0u);
+    PicturePrefetch::AskScene(kShown);
+    PicturePrefetch::AskScene(kOther);  // the scene on screen: nothing to make
+    PicturePrefetch::AskScene(72);      // never shown: nothing noted
+    EXPECT_EQ(MakeAhead(ui), 2u) << "its picture and its label";
+    for (int i = 0; i < 300; ++i) {
+        ui.Draw(World::Current());  // a long wait in the scene before
+    }
+    EXPECT_EQ(ui.CachedTextureCount(), 2u) << "made ahead, kept undrawn";
+    SceneManager::LoadSceneNow(kShown);
+    ui.Draw(World::Current());
+    EXPECT_EQ(ui.CachedTextureCount(), 2u) << "its first frame made nothing";
+}
+
+TEST_F(SceneNotes, ADamagedNoteIsLoggedAndWhatCanBeReadIsStillMade) {
+    const std::filesystem::path folder = dir_ / "cache";
+    ShowOnce(folder);
+    const std::filesystem::path note = folder / UiRenderer::SceneNoteName(kShown);
+    std::string text;
+    {
+        std::ifstream in(note);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    PictureCache cache(folder, UiRenderer::Rasteriser());
+    UiRenderer ui(renderer_, &cache);
+    SceneManager::LoadSceneNow(kOther);
+    ui.Draw(World::Current());
+    {
+        const testing_support::ExpectLog damaged(LogLevel::Warning, "a damaged line");
+        std::ofstream(note) << text << "P 0 9 - pictures/a.svg\nT 0 30 zz\nQ 1 2 3\n";
+        PicturePrefetch::AskScene(kShown);
+        EXPECT_EQ(MakeAhead(ui), 2u);
+    }
+    {
+        const testing_support::ExpectLog foreign(LogLevel::Warning, "is not one of ours");
+        std::ofstream(note) << "some other file\n" << text;
+        PicturePrefetch::AskScene(kShown);
+        EXPECT_EQ(MakeAhead(ui), 0u);
+    }
 }
 
 TEST_F(PlatformUiRenderer, AnSvgWithoutASizeIsRefusedAndShownAsItsShape) {

@@ -81,7 +81,7 @@ TEST_F(EventSystemTest, TheLastDrawnTargetTakesThePressAndHandlersBubbleToTheRoo
     EventSystem::PointerUp({500, 500});
     EXPECT_TRUE(below->events.empty());
     EXPECT_EQ(holderPad->events, std::vector<std::string>{"click"});
-    EXPECT_EQ(EventSystem::HitTest(World::Current(), {500, 500})->name, "label");
+    EXPECT_EQ(EventSystem::HitTest(World::Current(), {500, 500})->name(), "label");
 }
 
 TEST_F(EventSystemTest, ACanvasGroupThatLetsRaysThroughHidesItsSubtreeFromTheTouch) {

@@ -195,7 +195,7 @@ TEST_F(DataManagerTest, SecondManagerRemovesItselfAndTheNextSceneStartsFromTheSa
     Frame();
     engine::Ref<DataManager> first = DataManager::instance;
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->gameObject().name, "data");
+    EXPECT_EQ(first->gameObject().name(), "data");
     EXPECT_EQ(engine::World::Current().FindObject("duplicate"), nullptr);
     first->AddCoins(5);
 

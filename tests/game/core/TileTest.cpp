@@ -30,7 +30,7 @@ protected:
 TEST_F(TileTest, RowGathersItsFiveTilesInLayoutOrder) {
     ASSERT_EQ(row->letterContainers.size(), 5u);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(row->letterContainers[i]->gameObject().name, "tile" + std::to_string(i));
+        EXPECT_EQ(row->letterContainers[i]->gameObject().name(), "tile" + std::to_string(i));
     }
 }
 

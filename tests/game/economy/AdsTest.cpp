@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Utf.h"
+#include "engine/core/WakeSchedule.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
@@ -95,6 +97,21 @@ TEST_F(AdsTest, TheFirstPressOnlyExplainsAndTheNextGoesStraightToTheAd) {
     EXPECT_FALSE(popupAdBefore->activeSelf());
     EXPECT_TRUE(house->IsShowing());
     EXPECT_EQ(house->ShowingPlacement(), Rewarded());
+}
+
+TEST_F(AdsTest, AnIdleWindowWakesWhenTheAdIsDueAndForTheNetworksEvents) {
+    BuildScene();
+    Frames(2);
+    engine::Redraw::Take();
+    const double due = engine::WakeSchedule::SecondsUntilDue();
+    EXPECT_GT(due, kLoad - 0.1) << "loading: nothing to do before it is ready";
+    EXPECT_LE(due, kLoad);
+    WaitSeconds(kLoad + 0.1);
+    ASSERT_TRUE(house->IsLoaded(Rewarded()));
+    engine::Redraw::Take();
+    EXPECT_DOUBLE_EQ(engine::WakeSchedule::SecondsUntilDue(), engine::WakeSchedule::kIdleSeconds);
+    house->Show("no such placement");  // its error is delivered by the next poll
+    EXPECT_EQ(engine::WakeSchedule::SecondsUntilDue(), 0);
 }
 
 TEST_F(AdsTest, TheExplanationClosesByItselfWhenAnAdLoadsWhileItIsOpen) {

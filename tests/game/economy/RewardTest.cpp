@@ -207,7 +207,7 @@ TEST_F(ExtrasTest, ASecondCoinPileOfAKindRemovesItself) {
     EXPECT_EQ(RewardManagerAd::instance.get(), other);
     (void)second;
     for (const auto& object : world().Objects()) {
-        EXPECT_NE(object->name, "second");
+        EXPECT_NE(object->name(), "second");
     }
 }
 

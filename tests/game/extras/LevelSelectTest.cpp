@@ -9,6 +9,7 @@
 #include "engine/tween/Easing.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PicturePrefetch.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -276,6 +277,46 @@ TEST_F(SwipeTest, ThePageMovesByTweenWhileTheDecorationSwitchesAtOnce) {
     swipe->Previous();
     swipe->Previous();
     ExpectDecoration(8);
+}
+
+TEST_F(SwipeTest, ThePicturesOfThePagesEitherSideAreAskedForAhead) {
+    for (int p = 1; p <= SwipeController::kDecoratedPages; ++p) {
+        world()
+            .CreateObject("face", swipe->vegs[p - 1].get())
+            ->AddComponent<engine::Image>()
+            ->SetSprite(engine::Sprite::Get("pictures/veg" + std::to_string(p) + ".svg"));
+    }
+    // What is asked, as "image: picture" in order.
+    auto asked = [] {
+        std::vector<std::string> all;
+        while (auto request = engine::PicturePrefetch::Take()) {
+            all.push_back(request->image->gameObject().name() + ": " +
+                          request->sprite->assetPath());
+        }
+        return all;
+    };
+    engine::PicturePrefetch::Clear();
+    swipe->Next();
+    EXPECT_EQ(asked(), (std::vector<std::string>{
+                           "bg: pictures/bg3.svg", "circle: pictures/circle3.svg",
+                           "face: pictures/veg3.svg", "bg: pictures/bg1.svg",
+                           "circle: pictures/circle1.svg", "face: pictures/veg1.svg"}));
+    swipe->Previous();
+    EXPECT_EQ(asked(),
+              (std::vector<std::string>{"bg: pictures/bg2.svg", "circle: pictures/circle2.svg",
+                                        "face: pictures/veg2.svg"}))
+        << "page 1 has none before it";
+    GoTo(9);
+    asked();
+    swipe->Previous();
+    swipe->Next();
+    EXPECT_EQ(
+        asked(),
+        (std::vector<std::string>{
+            "bg: pictures/bg9.svg", "circle: pictures/circle9.svg", "face: pictures/veg9.svg",
+            "bg: pictures/bg7.svg", "circle: pictures/circle7.svg", "face: pictures/veg7.svg",
+            "bg: pictures/bg8.svg", "circle: pictures/circle8.svg", "face: pictures/veg8.svg"}))
+        << "page 9 has no decorated page after it";
 }
 
 TEST_F(SwipeTest, MissingDecorationsAreLoggedAndSkipped) {

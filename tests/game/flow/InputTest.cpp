@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Utf.h"
@@ -503,6 +505,27 @@ TEST_F(InputTest, TheDictionaryAcceptsOnlyLinesOfFiveLetters) {
         EXPECT_EQ(InputManager::instance->IsAcceptedWord(c.guess), c.accepted)
             << engine::Utf::ToUtf8(c.guess) << " in " << engine::Utf::ToUtf8(c.text);
     }
+}
+
+TEST_F(InputTest, AGuessSubmittedBeforeTheDictionaryIsReadyIsJudgedOnTheWholeOfIt) {
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    InputManager::beforeDictionaryBuild = [opened] { opened.wait(); };
+    Load<RecordMode>(DefaultSetup());  // the first frame runs while the build is held
+    InputManager::beforeDictionaryBuild = nullptr;
+    Frames(2);
+    GameManager::instance->PlayButtonCallback();
+    EXPECT_FALSE(InputManager::instance->IsDictionaryReady()) << "still held";
+    std::thread opener([&] { gate.set_value(); });
+    Submit<RecordMode>(kNotAWord);
+    opener.join();
+    EXPECT_EQ(InputManager::instance->currentWordContainerIndex, 0) << "not a word";
+    EXPECT_TRUE(InputManager::instance->popupUnMatchWindow->activeSelf());
+    EXPECT_EQ(Shown<RecordMode>(0), u"");
+    Submit<RecordMode>(kWrong[0]);
+    EXPECT_EQ(InputManager::instance->currentWordContainerIndex, 1) << "a word, scored";
+    ASSERT_TRUE(Submit<RecordMode>(kSecret));
+    EXPECT_EQ(GameManager::instance->gameState, GameState::LevelComplete);
 }
 
 TEST_F(InputTest, ARejectedWordEmptiesTheRowAndShowsTheNoticeForTwoSeconds) {

@@ -1,6 +1,9 @@
+#include <cmath>
 #include <string>
 
+#include "engine/core/Redraw.h"
 #include "engine/core/Utf.h"
+#include "engine/core/WakeSchedule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/Fa.h"
@@ -98,6 +101,19 @@ TEST_F(Countdown, TheFirstRunCountsDownFromOnePeriodAndStartsTheNextAtTheEnd) {
     EXPECT_EQ(PlayerPrefs::GetInt(PrefsKeys::kWhichDay), 1);
     EXPECT_NEAR(countdown->timer, kPeriod, kTickSlack);
     EXPECT_NEAR(frames, 3600 - 64, 5) << "about one period of frames";
+}
+
+TEST_F(Countdown, AnIdleScreenIsWokenAsEachShownSecondTurns) {
+    PersistentCountdown* countdown = Create();
+    Frame();
+    for (float timer : {30.75f, 12.5f, 7.25f}) {  // each due sooner than the last
+        SCOPED_TRACE(timer);
+        countdown->timer = timer;
+        Frame();
+        engine::Redraw::Take();
+        EXPECT_NEAR(engine::WakeSchedule::SecondsUntilDue(),
+                    countdown->timer - std::floor(countdown->timer), 1e-4);
+    }
 }
 
 TEST_F(Countdown, APeriodEndKeepsTheStreakOnlyWhenADailyRoundWasStarted) {
@@ -268,6 +284,9 @@ TEST_F(MinutesLabel, CountsDownOneSecondAtATimeIntoTheLabel) {
     EXPECT_EQ(countdown->minutes, 0);
     EXPECT_EQ(countdown->seconds, 59);
     EXPECT_EQ(text->text(), u"Time : 0:59");
+    engine::Redraw::Take();
+    EXPECT_NEAR(engine::WakeSchedule::SecondsUntilDue(), 1 - countdown->miliseconds, 1e-4)
+        << "an idle screen still shows the next second";
 }
 
 class NightNumber : public OnlineTest {};
