@@ -211,7 +211,7 @@ TEST_F(UiMotionTest, DrawnAfterFollowsSiblingOrderAndPutsChildrenAfterTheirParen
         {first, first, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.a->DrawnAfter(*c.b), c.after) << c.a->name << " after " << c.b->name;
+        EXPECT_EQ(c.a->DrawnAfter(*c.b), c.after) << c.a->name() << " after " << c.b->name();
     }
     first->SetAsLastSibling();
     EXPECT_TRUE(inFirst->DrawnAfter(*inSecond));
