@@ -36,11 +36,13 @@ struct SdlMixerAudioBackend::Opening {
 
 SdlMixerAudioBackend::SdlMixerAudioBackend() : opening_(std::make_shared<Opening>()) {
     opening_->backend = this;
-    opener_ = std::thread([opening = opening_, hold = beforeOpening] {
+    auto openDevice = [opening = opening_, hold = beforeOpening](bool afterFirstFrame) {
         if (hold) {
             hold();
         }
-        FirstFrameGate::Wait();
+        if (afterFirstFrame) {
+            FirstFrameGate::Wait();
+        }
         bool audioInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         const MixerLibrary* mix = nullptr;
         bool open = false;
@@ -71,7 +73,14 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() : opening_(std::make_shared<Opening
             }
         });
         SDL_TLSCleanup();  // SDL's error text for this thread, which SDL did not start
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: the device opens here, and the browser keeps it silent until the
+    // player's first gesture anyway.
+    openDevice(false);
+#else
+    opener_ = std::thread(openDevice, true);
+#endif
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
@@ -109,7 +118,9 @@ bool SdlMixerAudioBackend::Opened(bool wait) {
         open_ = opening_->open;
         mix_ = opening_->mix;
     }
-    opener_.join();
+    if (opener_.joinable()) {
+        opener_.join();
+    }
     opened_ = true;
     if (open_) {
         channelVoice_.assign(kChannels, 0);

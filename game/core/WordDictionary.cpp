@@ -32,6 +32,14 @@ void WordDictionary::BuildAsync(std::u16string text, std::function<void()> befor
     Wait();
     source_ = std::move(text);
     started_ = true;
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: the list is built at once.
+    if (beforeBuild) {
+        beforeBuild();
+    }
+    words_ = Build(source_);
+    return;
+#endif
     building_ = std::async(std::launch::async, [this, beforeBuild = std::move(beforeBuild)] {
         if (beforeBuild) {
             beforeBuild();
