@@ -1,6 +1,9 @@
 #include "engine/platform/MixerLibrary.h"
 
 #include <SDL_loadso.h>
+#ifdef __EMSCRIPTEN__
+#include <SDL_mixer.h>
+#endif
 
 #include <string>
 #include <type_traits>
@@ -18,8 +21,8 @@ const MixerLibrary* MixerLibrary::Get() {
 }
 
 bool MixerLibrary::Load() {
-#ifdef TIRVANDEL_MIXER_LINKED
-    // Linked in (the browser build): its functions are at hand.
+#ifdef __EMSCRIPTEN__
+    // The page links SDL_mixer in: there is nothing to load.
     OpenAudio = &Mix_OpenAudio;
     CloseAudio = &Mix_CloseAudio;
     AllocateChannels = &Mix_AllocateChannels;

@@ -11,7 +11,6 @@
 #include "engine/core/FirstFrameGate.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
-#include "engine/core/Threads.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/MixerLibrary.h"
 
@@ -37,11 +36,13 @@ struct SdlMixerAudioBackend::Opening {
 
 SdlMixerAudioBackend::SdlMixerAudioBackend() : opening_(std::make_shared<Opening>()) {
     opening_->backend = this;
-    auto open = [opening = opening_, hold = beforeOpening] {
+    auto openDevice = [opening = opening_, hold = beforeOpening](bool afterFirstFrame) {
         if (hold) {
             hold();
         }
-        FirstFrameGate::Wait();
+        if (afterFirstFrame) {
+            FirstFrameGate::Wait();
+        }
         bool audioInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         const MixerLibrary* mix = nullptr;
         bool open = false;
@@ -71,15 +72,15 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() : opening_(std::make_shared<Opening
                 opening->backend->Opened(true);
             }
         });
+        SDL_TLSCleanup();  // SDL's error text for this thread, which SDL did not start
     };
-    if constexpr (Threads::kAvailable) {
-        opener_ = std::thread([open = std::move(open)] {
-            open();
-            SDL_TLSCleanup();  // SDL's error text for this thread, which SDL did not start
-        });
-    } else {
-        open();
-    }
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: the device opens here, and the browser keeps it silent until the
+    // player's first gesture anyway.
+    openDevice(false);
+#else
+    opener_ = std::thread(openDevice, true);
+#endif
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {

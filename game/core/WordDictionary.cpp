@@ -3,8 +3,6 @@
 #include <chrono>
 #include <utility>
 
-#include "engine/core/Threads.h"
-
 namespace game {
 
 WordDictionary::~WordDictionary() {
@@ -31,16 +29,17 @@ WordDictionary::Words WordDictionary::Build(const std::u16string& text) {
 }
 
 void WordDictionary::BuildAsync(std::u16string text, std::function<void()> beforeBuild) {
-    if constexpr (!engine::Threads::kAvailable) {
-        if (beforeBuild) {
-            beforeBuild();
-        }
-        Ensure(text);
-        return;
-    }
     Wait();
     source_ = std::move(text);
     started_ = true;
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: the list is built at once.
+    if (beforeBuild) {
+        beforeBuild();
+    }
+    words_ = Build(source_);
+    return;
+#endif
     building_ = std::async(std::launch::async, [this, beforeBuild = std::move(beforeBuild)] {
         if (beforeBuild) {
             beforeBuild();

@@ -18,9 +18,9 @@ namespace game {
 // Pages of the level select: a swipe or a page button moves the strip of pages by one page step,
 // and the screen's background, circle picture, caption and character follow the page. During a
 // drag the strip follows the finger (with some resistance past the first and last pages); when
-// the drag ends it glides to its page. The page's decoration moves with its grid. The pictures
-// of the pages either side are asked for ahead (PicturePrefetch), so a page's first frame does
-// not make them.
+// the drag ends it glides to its page. The page's decoration moves with its grid. The pictures of
+// the pages either side are asked for ahead (PicturePrefetch), so a page's first frame does not
+// make them.
 class SwipeController : public engine::Component,
                         public engine::IDragHandler,
                         public engine::IEndDragHandler {
@@ -67,11 +67,11 @@ protected:
 private:
     void MovePage();
     void UpdatePageDecoration();
-    // The decoration of the pages either side, made while the screen is idle.
-    void PrefetchNeighbours(std::size_t index) const;
 
     engine::Vec3 restPos_{};  // the strip on page 1
     std::vector<engine::Vec2> decorationRest_;
+    // The decoration of the pages either side, made while the screen is idle.
+    void PrefetchNeighbours(std::size_t index) const;
 };
 
 }  // namespace game
