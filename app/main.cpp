@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #ifdef __EMSCRIPTEN__
 #include "scenes/WebGame.h"
 #else
+#include "engine/core/BackgroundThreads.h"
 #include "engine/headless/HeadlessDriver.h"
 #include "game/services/AttributionService.h"
 #include "game/services/OutsideServices.h"
@@ -19,16 +21,18 @@ int main(int argc, char** argv) {
     engine::Log::SetEcho(true);
     return scenes::WebGame::Main(args);
 #else
-    for (const std::string& arg : args) {
-        if (arg == "--headless") {
-            // Scripted runs keep attribution events in memory unless a log file is named.
-            return engine::HeadlessDriver::Main(args);
-        }
+    int code = 0;
+    if (std::find(args.begin(), args.end(), "--headless") != args.end()) {
+        // Scripted runs keep attribution events in memory unless a log file is named.
+        code = engine::HeadlessDriver::Main(args);
+    } else {
+        // The window's log goes to standard error, where a player or maintainer can read it.
+        engine::Log::SetEcho(true);
+        game::AttributionService::UseLogFile();
+        game::OutsideServices::UseLogFile();
+        code = scenes::GameScenes::RunWindow(args);
     }
-    // The window's log goes to standard error, where a player or maintainer can read it.
-    engine::Log::SetEcho(true);
-    game::AttributionService::UseLogFile();
-    game::OutsideServices::UseLogFile();
-    return scenes::GameScenes::RunWindow(args);
+    engine::BackgroundThreads::Stop();
+    return code;
 #endif
 }

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/BackgroundThreads.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -381,6 +382,7 @@ int main(int argc, char** argv) {
     }
     std::cout << std::endl;
     engine::Engine::Reset();
+    engine::BackgroundThreads::Stop();
     engine::PlayerPrefs::SetBackend(nullptr);
     if (options.prefsPath.empty()) {
         std::error_code ignored;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/BackgroundThreads.h"
 #include "tests/support/ExpectLog.h"
 
 // Every test program's main: GoogleTest plus the listener that fails a test on any warning or
@@ -7,5 +8,7 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     testing_support::InstallLogListener();
-    return RUN_ALL_TESTS();
+    const int code = RUN_ALL_TESTS();
+    engine::BackgroundThreads::Stop();
+    return code;
 }
