@@ -221,22 +221,19 @@ std::string CutSvg(std::string_view text, const SvgRoot& root, Vec2 natural, con
 // Hands a freshly rasterised picture to the disk cache, as rows of RGBA bytes.
 void StoreInCache(PictureCache& cache, std::string_view source, int width, int height,
                   SDL_Surface* surface) {
-    if (surface->w != width || surface->h != height) {
-        return;
-    }
     SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
                             ? surface
                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
         return;
     }
-    PictureCache::Pixels pixels{width, height, {}};
-    pixels.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    PictureCache::Pixels pixels{rgba->w, rgba->h, {}};
+    pixels.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(pixels.rgba.data() + static_cast<std::size_t>(y) * width * 4,
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(pixels.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4,
                     static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<std::size_t>(width) * 4);
+                    static_cast<std::size_t>(rgba->w) * 4);
     }
     SDL_UnlockSurface(rgba);
     if (rgba != surface) {
