@@ -3,11 +3,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Redraw.h"
+#include "engine/core/WakeSchedule.h"
 
 namespace engine {
 
 FrameStepper::Outcome FrameStepper::Step(double nowSeconds, const std::function<void()>& draw) {
     if (Application::IsPaused() || Application::QuitRequested()) {
+        idleSeconds_ = kFrameSeconds;  // time away is no planned pause
         return Outcome::Skipped;
     }
     if (lastTick_ && nowSeconds + kEarlySeconds < nextDue_) {
@@ -23,12 +25,14 @@ FrameStepper::Outcome FrameStepper::Step(double nowSeconds, const std::function<
         nextDue_ = nowSeconds + kFrameSeconds;
     }
     ++tickCount_;
-    Engine::Tick(elapsed);
+    Engine::Tick(elapsed, idleSeconds_);
     if (!Redraw::Take()) {
+        idleSeconds_ = WakeSchedule::NextTickAfter(kFrameSeconds);
         return Outcome::Ticked;
     }
     draw();
     ++drawCount_;
+    idleSeconds_ = kFrameSeconds;  // what moves goes on moving
     return Outcome::Drew;
 }
 
