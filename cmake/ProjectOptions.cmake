@@ -22,3 +22,16 @@ function(tirvandel_target_options target)
         target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
 endfunction()
+
+# The soname (libNAME.so.MAJOR) of a shared library file, for loading it at run time: the loader
+# asks for it by that name, which must lie beside the real file.
+function(tirvandel_soname out library what)
+    file(REAL_PATH "${library}" realFile)
+    get_filename_component(folder "${realFile}" DIRECTORY)
+    get_filename_component(name "${realFile}" NAME)
+    string(REGEX MATCH "^.*\\.so\\.[0-9]+" soname "${name}")
+    if(NOT soname OR NOT EXISTS "${folder}/${soname}")
+        message(FATAL_ERROR "no soname for ${what} beside ${realFile}")
+    endif()
+    set(${out} "${soname}" PARENT_SCOPE)
+endfunction()

@@ -287,26 +287,37 @@ void PictureCache::WriteNote(const std::string& name, std::string text) {
         return;
     }
     Post([this, name, text = std::move(text)] {
-        std::error_code error;
-        fs::create_directories(folder_, error);
-        const fs::path path = folder_ / name;
-        const fs::path temporary = path.string() + kTemporary + std::to_string(::getpid()) + "-" +
-                                   std::to_string(++written_);
-        bool ok = !error;
-        if (ok) {
-            File file(std::fopen(temporary.c_str(), "wb"));
-            ok = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-            ok = file && std::fclose(file.release()) == 0 && ok;
-        }
-        if (ok) {
-            fs::rename(temporary, path, error);
-            ok = !error;
-        }
-        if (!ok) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-        }
+        std::error_code ignored;
+        WriteWhole(folder_ / name, ignored, [&text](std::FILE* file) {
+            return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        });
     });
+}
+
+bool PictureCache::WriteWhole(const fs::path& path, std::error_code& error,
+                              const std::function<bool(std::FILE*)>& write) {
+    fs::create_directories(folder_, error);
+    // Another game running at the same time writes its own temporary file.
+    const fs::path temporary =
+        path.string() + kTemporary + std::to_string(::getpid()) + "-" + std::to_string(++written_);
+    bool ok = !error;
+    if (ok) {
+        File file(std::fopen(temporary.c_str(), "wb"));
+        if (!file) {
+            error.assign(errno, std::generic_category());
+        }
+        ok = file && write(file.get());
+        ok = file && std::fclose(file.release()) == 0 && ok;
+    }
+    if (ok) {
+        fs::rename(temporary, path, error);
+        ok = !error;
+    }
+    if (!ok) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+    }
+    return ok;
 }
 
 std::string PictureCache::ReadNote(const std::string& name) const {
@@ -377,34 +388,15 @@ void PictureCache::Write(const fs::path& path, std::uint64_t key, std::uint64_t 
     header.headerHash = HeaderHash(header);
 
     std::error_code error;
-    fs::create_directories(folder_, error);
-    // Another game running at the same time writes its own temporary file.
-    const fs::path temporary =
-        path.string() + kTemporary + std::to_string(::getpid()) + "-" + std::to_string(++written_);
-    bool ok = !error;
-    if (ok) {
-        File file(std::fopen(temporary.c_str(), "wb"));
-        ok = file && std::fwrite(&header, sizeof header, 1, file.get()) == 1 &&
-             std::fwrite(pixels.rgba.data(), 1, pixels.rgba.size(), file.get()) ==
-                 pixels.rgba.size();
-        if (!file) {
-            error.assign(errno, std::generic_category());
-        }
-        ok = file && std::fclose(file.release()) == 0 && ok;
-    }
-    if (ok) {
-        fs::rename(temporary, path, error);
-        ok = !error;
-    }
-    if (!ok) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        if (!writeFailed_) {
-            writeFailed_ = true;
-            Log::Warning("PictureCache: cannot write to " + folder_.string() +
-                         (error ? ": " + error.message() : std::string()) +
-                         "; pictures are rasterised again on the next start");
-        }
+    const bool ok = WriteWhole(path, error, [&](std::FILE* file) {
+        return std::fwrite(&header, sizeof header, 1, file) == 1 &&
+               std::fwrite(pixels.rgba.data(), 1, pixels.rgba.size(), file) == pixels.rgba.size();
+    });
+    if (!ok && !writeFailed_) {
+        writeFailed_ = true;
+        Log::Warning("PictureCache: cannot write to " + folder_.string() +
+                     (error ? ": " + error.message() : std::string()) +
+                     "; pictures are rasterised again on the next start");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -84,6 +85,9 @@ private:
     std::uint64_t Key(std::string_view source) const;
     void Post(std::function<void()> job);
     void Work();
+    // Writes a file whole or not at all (a temporary file renamed into place).
+    bool WriteWhole(const std::filesystem::path& path, std::error_code& error,
+                    const std::function<bool(std::FILE*)>& write);
     void Write(const std::filesystem::path& path, std::uint64_t key, std::uint64_t sourceBytes,
                int askedWidth, int askedHeight, const Pixels& pixels);
     void Trim();

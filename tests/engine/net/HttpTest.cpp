@@ -31,6 +31,7 @@
 #include "engine/net/FakeHttpBackend.h"
 #include "engine/net/Http.h"
 #include "tests/support/ExpectLog.h"
+#include "tests/support/LoopbackPort.h"
 
 namespace engine {
 
@@ -447,32 +448,6 @@ private:
     std::optional<ListenThread> listener_;  // last: stops before anything it serves goes
 };
 
-// A loopback port that refuses connections: bound but never listening, held for the test.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            port_ = ntohs(address.sin_port);
-        }
-    }
-    ~RefusingPort() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
 // An HTTPS server on loopback whose certificate is self-signed, so no client should trust it.
 class SelfSignedServer {
 public:
@@ -644,10 +619,9 @@ TEST_F(CurlHttp, EndlessRedirectsEndAsConnectionError) {
 }
 
 TEST_F(CurlHttp, RefusedConnectionIsConnectionError) {
-    RefusingPort closed;
+    const testing_support::LoopbackPort closed(testing_support::LoopbackPort::Mode::Refusing);
     ASSERT_GT(closed.Port(), 0);
-    const HttpResponse response =
-        Fetch("http://127.0.0.1:" + std::to_string(closed.Port()) + "/ok");
+    const HttpResponse response = Fetch(closed.Url("/ok"));
     EXPECT_EQ(response.outcome, HttpOutcome::ConnectionError);
     EXPECT_EQ(response.statusCode, 0);
     EXPECT_FALSE(response.error.empty());

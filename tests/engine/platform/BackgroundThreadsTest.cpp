@@ -1,10 +1,6 @@
 #include "engine/core/BackgroundThreads.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +14,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/net/Http.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
+#include "tests/support/LoopbackPort.h"
 
 namespace engine {
 namespace {
@@ -32,34 +29,6 @@ int ThreadCount() {
     }
     return count;
 }
-
-// A loopback port that takes connections (the kernel's backlog) and never answers them.
-class SilentPort {
-public:
-    SilentPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-            ::listen(fd_, 4) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            port_ = ntohs(address.sin_port);
-        }
-    }
-    ~SilentPort() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/never"; }
-    int Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 class BackgroundThreadsStop : public ::testing::Test {
 protected:
@@ -77,7 +46,7 @@ protected:
 // The HTTP worker is still loading libcurl or waiting on a reply that never comes, and the
 // sound device's opener is held before it opens: Stop waits for both.
 TEST_F(BackgroundThreadsStop, ReturnsOnceTheEngineThreadsAreGone) {
-    SilentPort port;
+    const testing_support::LoopbackPort port(testing_support::LoopbackPort::Mode::Silent);
     ASSERT_GT(port.Port(), 0);
     const int before = ThreadCount();
 
@@ -85,7 +54,7 @@ TEST_F(BackgroundThreadsStop, ReturnsOnceTheEngineThreadsAreGone) {
     SdlMixerAudioBackend::beforeOpening = [held = release.get_future().share()] { held.wait(); };
     Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
     Http::SetBackend(nullptr);  // the default backend, made by the first request
-    AsyncResult<HttpResponse> request = Http::Get(port.Url());
+    AsyncResult<HttpResponse> request = Http::Get(port.Url("/never"));
     EXPECT_GT(ThreadCount(), before);
 
     std::thread releaser([&] {
@@ -104,11 +73,11 @@ TEST_F(BackgroundThreadsStop, ReturnsOnceTheEngineThreadsAreGone) {
 }
 
 TEST_F(BackgroundThreadsStop, ALaterRequestStartsANewWorker) {
-    SilentPort port;
+    const testing_support::LoopbackPort port(testing_support::LoopbackPort::Mode::Silent);
     ASSERT_GT(port.Port(), 0);
     BackgroundThreads::Stop();
     const int before = ThreadCount();
-    AsyncResult<HttpResponse> request = Http::Get(port.Url());
+    AsyncResult<HttpResponse> request = Http::Get(port.Url("/never"));
     EXPECT_EQ(ThreadCount(), before + 1);
     BackgroundThreads::Stop();
     MainThreadQueue::Drain();
