@@ -1,11 +1,6 @@
 #include "engine/net/CurlLibrary.h"
 
-#include <dlfcn.h>
-
-#include <string>
-#include <type_traits>
-
-#include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace engine {
 
@@ -18,39 +13,28 @@ const CurlLibrary* CurlLibrary::Get() {
 }
 
 bool CurlLibrary::Load() {
-    void* handle = dlopen(TIRVANDEL_CURL_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        Log::Error(std::string("HTTP: cannot load " TIRVANDEL_CURL_SONAME ": ") +
-                   (why ? why : "unknown error"));
+    const SharedLibrary library(TIRVANDEL_CURL_SONAME, "HTTP", LogLevel::Error);
+    if (!library.IsOpen()) {
         return false;
     }
     bool complete = true;
-    auto resolve = [&](auto& function, const char* name) {
-        function =
-            reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-        if (!function) {
-            Log::Error(std::string("HTTP: " TIRVANDEL_CURL_SONAME " has no ") + name);
-            complete = false;
-        }
-    };
-    resolve(global_init, "curl_global_init");
-    resolve(easy_init, "curl_easy_init");
-    resolve(easy_cleanup, "curl_easy_cleanup");
-    resolve(easy_setopt, "curl_easy_setopt");
-    resolve(easy_getinfo, "curl_easy_getinfo");
-    resolve(easy_strerror, "curl_easy_strerror");
-    resolve(multi_init, "curl_multi_init");
-    resolve(multi_cleanup, "curl_multi_cleanup");
-    resolve(multi_add_handle, "curl_multi_add_handle");
-    resolve(multi_remove_handle, "curl_multi_remove_handle");
-    resolve(multi_perform, "curl_multi_perform");
-    resolve(multi_poll, "curl_multi_poll");
-    resolve(multi_wakeup, "curl_multi_wakeup");
-    resolve(multi_info_read, "curl_multi_info_read");
-    resolve(multi_strerror, "curl_multi_strerror");
+    complete &= library.Resolve(global_init, "curl_global_init");
+    complete &= library.Resolve(easy_init, "curl_easy_init");
+    complete &= library.Resolve(easy_cleanup, "curl_easy_cleanup");
+    complete &= library.Resolve(easy_setopt, "curl_easy_setopt");
+    complete &= library.Resolve(easy_getinfo, "curl_easy_getinfo");
+    complete &= library.Resolve(easy_strerror, "curl_easy_strerror");
+    complete &= library.Resolve(multi_init, "curl_multi_init");
+    complete &= library.Resolve(multi_cleanup, "curl_multi_cleanup");
+    complete &= library.Resolve(multi_add_handle, "curl_multi_add_handle");
+    complete &= library.Resolve(multi_remove_handle, "curl_multi_remove_handle");
+    complete &= library.Resolve(multi_perform, "curl_multi_perform");
+    complete &= library.Resolve(multi_poll, "curl_multi_poll");
+    complete &= library.Resolve(multi_wakeup, "curl_multi_wakeup");
+    complete &= library.Resolve(multi_info_read, "curl_multi_info_read");
+    complete &= library.Resolve(multi_strerror, "curl_multi_strerror");
     // Found among the libraries libcurl brought, if it uses that one.
-    tls_thread_stop = reinterpret_cast<void (*)()>(dlsym(handle, "OPENSSL_thread_stop"));
+    tls_thread_stop = reinterpret_cast<void (*)()>(library.Find("OPENSSL_thread_stop"));
     return complete;
 }
 

@@ -1,14 +1,10 @@
 #include "engine/platform/MixerLibrary.h"
 
-#include <SDL_loadso.h>
 #ifdef __EMSCRIPTEN__
 #include <SDL_mixer.h>
 #endif
 
-#include <string>
-#include <type_traits>
-
-#include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace engine {
 
@@ -40,38 +36,26 @@ bool MixerLibrary::Load() {
     GroupAvailable = &Mix_GroupAvailable;
     return true;
 #else
-    void* handle = SDL_LoadObject(TIRVANDEL_MIXER_SONAME);
-    if (!handle) {
-        Log::Warning(std::string("Audio: cannot load " TIRVANDEL_MIXER_SONAME ": ") +
-                     SDL_GetError());
+    const SharedLibrary library(TIRVANDEL_MIXER_SONAME, "Audio", LogLevel::Warning);
+    if (!library.IsOpen()) {
         return false;
     }
     bool complete = true;
-    auto resolve = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)> >(
-            SDL_LoadFunction(handle, name));
-        if (!function) {
-            Log::Warning(std::string("Audio: " TIRVANDEL_MIXER_SONAME " has no ") + name);
-            complete = false;
-        }
-    };
-    resolve(OpenAudio, "Mix_OpenAudio");
-    resolve(CloseAudio, "Mix_CloseAudio");
-    resolve(AllocateChannels, "Mix_AllocateChannels");
-    resolve(LoadWAV_RW, "Mix_LoadWAV_RW");
-    resolve(FreeChunk, "Mix_FreeChunk");
-    resolve(LoadMUS, "Mix_LoadMUS");
-    resolve(FreeMusic, "Mix_FreeMusic");
-    resolve(PlayChannelTimed, "Mix_PlayChannelTimed");
-    resolve(PlayMusic, "Mix_PlayMusic");
-    resolve(HaltChannel, "Mix_HaltChannel");
-    resolve(HaltMusic, "Mix_HaltMusic");
-    resolve(Volume, "Mix_Volume");
-    resolve(VolumeMusic, "Mix_VolumeMusic");
-    resolve(Playing, "Mix_Playing");
-    resolve(GroupAvailable, "Mix_GroupAvailable");
-    // Kept loaded even when incomplete: the library may already be in use by others in the
-    // process, and unloading buys nothing.
+    complete &= library.Resolve(OpenAudio, "Mix_OpenAudio");
+    complete &= library.Resolve(CloseAudio, "Mix_CloseAudio");
+    complete &= library.Resolve(AllocateChannels, "Mix_AllocateChannels");
+    complete &= library.Resolve(LoadWAV_RW, "Mix_LoadWAV_RW");
+    complete &= library.Resolve(FreeChunk, "Mix_FreeChunk");
+    complete &= library.Resolve(LoadMUS, "Mix_LoadMUS");
+    complete &= library.Resolve(FreeMusic, "Mix_FreeMusic");
+    complete &= library.Resolve(PlayChannelTimed, "Mix_PlayChannelTimed");
+    complete &= library.Resolve(PlayMusic, "Mix_PlayMusic");
+    complete &= library.Resolve(HaltChannel, "Mix_HaltChannel");
+    complete &= library.Resolve(HaltMusic, "Mix_HaltMusic");
+    complete &= library.Resolve(Volume, "Mix_Volume");
+    complete &= library.Resolve(VolumeMusic, "Mix_VolumeMusic");
+    complete &= library.Resolve(Playing, "Mix_Playing");
+    complete &= library.Resolve(GroupAvailable, "Mix_GroupAvailable");
     return complete;
 #endif
 }
