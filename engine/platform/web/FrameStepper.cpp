@@ -23,8 +23,8 @@ FrameStepper::Outcome FrameStepper::Step(double nowSeconds, const std::function<
         nextDue_ = nowSeconds + kFrameSeconds;
     }
     ++tickCount_;
-    Engine::Tick(elapsed);
-    if (!Redraw::Take()) {
+    // A scene loaded at the end of the tick draws on the next, once it has started.
+    if (Engine::Tick(elapsed) || !Redraw::Take()) {
         return Outcome::Ticked;
     }
     draw();
