@@ -603,8 +603,16 @@ void UiRenderer::Draw(const World& world) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     held_ = EventSystem::HeldObject();
-    for (const GameObject* root : world.RootObjects()) {
-        Visit(*root, canvasToPixels, 1, false, false, false);
+    // What lies under a screen that covers the whole canvas in one opaque colour (a transition
+    // over the menu) is not drawn: it would not show, and it costs its pixels all the same.
+    const std::vector<GameObject*>& roots = world.RootObjects();
+    std::size_t first = roots.size();
+    while (first > 0 && !CoversCanvas(*roots[first - 1], canvasToPixels)) {
+        --first;
+    }
+    first = first > 0 ? first - 1 : 0;
+    for (std::size_t i = first; i < roots.size(); ++i) {
+        Visit(*roots[i], canvasToPixels, 1, false, false, false);
     }
     held_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -733,6 +741,41 @@ bool UiRenderer::MakeTextAhead(const Text& text) {
 
 bool UiRenderer::PrefetchPending() const {
     return PicturePrefetch::Pending() || !aheadLines_.empty();
+}
+
+bool UiRenderer::CoversCanvas(const GameObject& root, const Affine& canvasToPixels) const {
+    if (!root.activeSelf() || root.IsDestroyPending() || &root == held_) {
+        return false;
+    }
+    const Image* image = nullptr;
+    for (const auto& component : root.components()) {
+        if (auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
+            if (group->enabled() && group->alpha() < 1) {
+                return false;
+            }
+        } else if (auto* button = dynamic_cast<const Button*>(component.get())) {
+            if (!button->IsInteractable()) {
+                return false;  // dimmed
+            }
+        } else if (auto* found = dynamic_cast<const Image*>(component.get());
+                   found && found->enabled() && !image) {
+            image = found;
+        }
+    }
+    if (!image || image->sprite() || image->cornerRadius() > 0 || image->shownColor().a < 1 ||
+        (image->type() == Image::Type::Filled && image->fillAmount() < 1)) {
+        return false;
+    }
+    const RectTransform& transform = root.transform();
+    const Affine P = canvasToPixels * transform.LocalToParent();
+    if (std::abs(P.b) > 1e-4f || std::abs(P.c) > 1e-4f) {
+        return false;
+    }
+    const Rect r = transform.rect();
+    const Vec2 a = P.Apply({r.x, r.y});
+    const Vec2 b = P.Apply({r.x + r.width, r.y + r.height});
+    return std::min(a.x, b.x) <= output_.x && std::max(a.x, b.x) >= output_.x + output_.w &&
+           std::min(a.y, b.y) <= output_.y && std::max(a.y, b.y) >= output_.y + output_.h;
 }
 
 void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,

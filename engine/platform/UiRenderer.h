@@ -98,6 +98,9 @@ private:
         bool scaled;      // some transform on the way down is scaled
     };
 
+    // A root object that hides everything drawn before it: an opaque plain rectangle over the
+    // whole canvas.
+    bool CoversCanvas(const GameObject& root, const Affine& canvasToPixels) const;
     void Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
                bool dimmed, bool pressed, bool scaled);
     void DrawImage(const Image& image, const GameObject& object, const Node& node);

@@ -829,6 +829,57 @@ TEST_F(PlatformUiRenderer, APanelThatComesLaterIsMadeWhileItWaitsAndItsEntranceM
     ::unsetenv("TIRVANDEL_ASSETS");
 }
 
+TEST_F(PlatformUiRenderer, WhatAnOpaqueScreenOverTheWholeCanvasHidesIsNotDrawn) {
+    std::filesystem::create_directories(dir_ / "pictures");
+    std::ofstream(dir_ / "pictures" / "full.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+           "<rect x='0' y='0' width='10' height='10' fill='#ffffff'/></svg>";
+    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    struct Case {
+        const char* what;
+        Vec2 size;
+        float alpha;
+        float radius;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque over the whole canvas", {1080, 1920}, 1, 0, true},
+        {"translucent", {1080, 1920}, 0.9f, 0, false},
+        {"with rounded corners", {1080, 1920}, 1, 40, false},
+        {"a little short of an edge", {1076, 1920}, 1, 0, false},
+    };
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        Box({0, 0}, {200, 200}, kBlueColor)
+            ->GetComponent<Image>()
+            ->SetSprite(Sprite::Get("pictures/full.svg"));
+        GameObject* screen = Box({0, 0}, c.size, kGreenColor);
+        screen->GetComponent<Image>()->SetCornerRadius(c.radius);
+        screen->AddComponent<CanvasGroup>()->SetAlpha(c.alpha);
+        UiRenderer ui(renderer);
+        ui.Draw(World::Current());
+        SDL_RenderPresent(renderer);
+        EXPECT_EQ(ui.CachedTextureCount(), c.hides ? 0u : 1u) << "the picture under it";
+        {
+            Picture shot(SDL_DuplicateSurface(surface));
+            EXPECT_EQ(Near(shot.At(X(0), Y(0)), kGreen), c.alpha >= 1);
+            EXPECT_EQ(Near(shot.At(X(-540), Y(959)), kGreen), c.hides) << "a corner";
+        }
+        // Gone, it shows what was under it.
+        screen->SetActive(false);
+        ui.Draw(World::Current());
+        EXPECT_EQ(ui.CachedTextureCount(), 1u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    ::unsetenv("TIRVANDEL_ASSETS");
+}
+
 TEST_F(PlatformUiRenderer, TextTakesItsColourAndItsGroupsAlpha) {
     auto label = [&](Vec2 centre, Color color) {
         GameObject* object = World::Current().CreateObject("label");
