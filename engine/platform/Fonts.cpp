@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Assets.h"
@@ -40,8 +39,16 @@ bool Fonts::LoadFile(Weight weight) {
         return false;
     }
     const std::string path = Assets::Path(weight == Weight::Bold ? kBoldPath : kRegularPath);
-    std::ifstream in(path, std::ios::binary);
-    data_[index].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read whole in one go: this is on the way to the first frame.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    if (size > 0) {
+        data_[index].resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        if (!in.read(data_[index].data(), size)) {
+            data_[index].clear();
+        }
+    }
     if (data_[index].empty()) {
         failed_[index] = true;
         Log::Error("Fonts: cannot read " + path);

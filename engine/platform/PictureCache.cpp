@@ -20,14 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kMagic[8] = {'T', 'V', 'P', 'I', 'X', 'E', 'L', '1'};
+constexpr char kMagic[8] = {'T', 'V', 'P', 'I', 'X', 'E', 'L', '2'};
 constexpr const char* kSuffix = ".px";
 constexpr const char* kTemporary = ".tmp-";
 
 struct Header {
     char magic[8];
-    std::uint32_t width;
+    std::uint32_t width;  // of the pixels, which keep the picture's shape
     std::uint32_t height;
+    std::uint32_t askedWidth;  // the size asked for, as the file name says
+    std::uint32_t askedHeight;
     std::uint64_t key;
     std::uint64_t sourceBytes;
     std::uint64_t pixelHash;
@@ -140,18 +142,20 @@ PictureCache::Loaded PictureCache::Read(const fs::path& path, int width, int hei
     if (!file) {
         return loaded;  // not made yet
     }
-    const std::size_t pixelBytes = static_cast<std::size_t>(width) * height * 4;
     Header header{};
-    Pixels pixels{width, height, {}};
     if (std::fread(&header, sizeof header, 1, file.get()) != 1) {
         loaded.damage = "cut short";
     } else if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 ||
-               header.headerHash != HeaderHash(header)) {
+               header.headerHash != HeaderHash(header) || header.width == 0 || header.height == 0 ||
+               header.width > static_cast<std::uint32_t>(kMaxSide) ||
+               header.height > static_cast<std::uint32_t>(kMaxSide)) {
         loaded.damage = "not a picture entry";
-    } else if (header.width != static_cast<std::uint32_t>(width) ||
-               header.height != static_cast<std::uint32_t>(height)) {
+    } else if (header.askedWidth != static_cast<std::uint32_t>(width) ||
+               header.askedHeight != static_cast<std::uint32_t>(height)) {
         loaded.damage = "made for another picture";
     } else {
+        Pixels pixels{static_cast<int>(header.width), static_cast<int>(header.height), {}};
+        const std::size_t pixelBytes = static_cast<std::size_t>(pixels.width) * pixels.height * 4;
         pixels.rgba.resize(pixelBytes);
         if (std::fread(pixels.rgba.data(), 1, pixelBytes, file.get()) != pixelBytes) {
             loaded.damage = "cut short";
@@ -261,18 +265,21 @@ void PictureCache::Store(std::string_view source, int width, int height, Pixels 
     if (folder_.empty()) {
         return;
     }
-    if (pixels.width != width || pixels.height != height || width <= 0 || height <= 0 ||
-        width > kMaxSide || height > kMaxSide ||
-        pixels.rgba.size() != static_cast<std::size_t>(width) * height * 4) {
-        Log::Warning("PictureCache: not stored, the pixels are not " + std::to_string(width) + "x" +
-                     std::to_string(height));
+    const auto inRange = [](int side) { return side > 0 && side <= kMaxSide; };
+    if (!inRange(width) || !inRange(height) || !inRange(pixels.width) || !inRange(pixels.height) ||
+        pixels.rgba.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 4) {
+        Log::Warning("PictureCache: not stored, the pixels are not " +
+                     std::to_string(pixels.width) + "x" + std::to_string(pixels.height) +
+                     " within " + std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide));
         return;
     }
     const fs::path path = EntryPath(source, width, height);
     const std::uint64_t key = Key(source);
     const std::uint64_t sourceBytes = source.size();
     auto shared = std::make_shared<Pixels>(std::move(pixels));
-    Post([this, path, key, sourceBytes, shared] { Write(path, key, sourceBytes, *shared); });
+    Post([this, path, key, sourceBytes, width, height, shared] {
+        Write(path, key, sourceBytes, width, height, *shared);
+    });
 }
 
 void PictureCache::WriteNote(const std::string& name, std::string text) {
@@ -357,11 +364,13 @@ void PictureCache::Work() {
 }
 
 void PictureCache::Write(const fs::path& path, std::uint64_t key, std::uint64_t sourceBytes,
-                         const Pixels& pixels) {
+                         int askedWidth, int askedHeight, const Pixels& pixels) {
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.width = static_cast<std::uint32_t>(pixels.width);
     header.height = static_cast<std::uint32_t>(pixels.height);
+    header.askedWidth = static_cast<std::uint32_t>(askedWidth);
+    header.askedHeight = static_cast<std::uint32_t>(askedHeight);
     header.key = key;
     header.sourceBytes = sourceBytes;
     header.pixelHash = Hash(pixels.rgba.data(), pixels.rgba.size(), key);

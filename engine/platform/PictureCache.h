@@ -58,7 +58,9 @@ public:
     void Preload(std::vector<std::string> entryNames);
     // Waits until every entry asked for has been read.
     void FinishPreload();
-    // Queues the write; a later Find in this run may still miss until it is done.
+    // Queues the write; a later Find in this run may still miss until it is done. The pixels may
+    // be of another size than asked (a rasteriser that keeps the picture's shape); a Find of the
+    // size asked gives them back as they are.
     void Store(std::string_view source, int width, int height, Pixels pixels);
     // Waits until every queued write and removal is done.
     void Flush();
@@ -83,7 +85,7 @@ private:
     void Post(std::function<void()> job);
     void Work();
     void Write(const std::filesystem::path& path, std::uint64_t key, std::uint64_t sourceBytes,
-               const Pixels& pixels);
+               int askedWidth, int askedHeight, const Pixels& pixels);
     void Trim();
 
     std::filesystem::path folder_;

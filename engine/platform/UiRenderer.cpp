@@ -221,22 +221,19 @@ std::string CutSvg(std::string_view text, const SvgRoot& root, Vec2 natural, con
 // Hands a freshly rasterised picture to the disk cache, as rows of RGBA bytes.
 void StoreInCache(PictureCache& cache, std::string_view source, int width, int height,
                   SDL_Surface* surface) {
-    if (surface->w != width || surface->h != height) {
-        return;
-    }
     SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
                             ? surface
                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
         return;
     }
-    PictureCache::Pixels pixels{width, height, {}};
-    pixels.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    PictureCache::Pixels pixels{rgba->w, rgba->h, {}};
+    pixels.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(pixels.rgba.data() + static_cast<std::size_t>(y) * width * 4,
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(pixels.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4,
                     static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<std::size_t>(width) * 4);
+                    static_cast<std::size_t>(rgba->w) * 4);
     }
     SDL_UnlockSurface(rgba);
     if (rgba != surface) {
@@ -375,9 +372,20 @@ struct Mesh {
         return static_cast<int>(vertices.size()) - 1;
     }
     void Triangle(int a, int b, int c) { indices.insert(indices.end(), {a, b, c}); }
-    void Draw(SDL_Renderer* renderer, SDL_Texture* texture) const {
+    // `uvScale`: the share of the texture that is the picture (see MadeTexture).
+    void Draw(SDL_Renderer* renderer, SDL_Texture* texture, Vec2 uvScale = {1, 1}) const {
         if (indices.empty()) {
             return;
+        }
+        const std::vector<SDL_Vertex>* drawn = &vertices;
+        std::vector<SDL_Vertex> scaled;
+        if (uvScale.x != 1 || uvScale.y != 1) {
+            scaled = vertices;
+            for (SDL_Vertex& vertex : scaled) {
+                vertex.tex_coord.x *= uvScale.x;
+                vertex.tex_coord.y *= uvScale.y;
+            }
+            drawn = &scaled;
         }
         // SDL's software renderer takes two triangles in a row that share an edge for a
         // rectangle when a few of their corners line up with the axes, and drops the rest of
@@ -396,7 +404,7 @@ struct Mesh {
                 }
             }
         }
-        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+        SDL_RenderGeometry(renderer, texture, drawn->data(), static_cast<int>(drawn->size()),
                            order.data(), static_cast<int>(order.size()));
     }
 };
@@ -510,7 +518,40 @@ Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+bool PowerOfTwo(int side) {
+    return side > 0 && (side & (side - 1)) == 0;
+}
+
 }  // namespace
+
+UiRenderer::MadeTexture UiRenderer::MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    const int w = surface->w, h = surface->h;
+    const int paddedW = PowerOfTwo(w) ? w + 1 : w;
+    const int paddedH = PowerOfTwo(h) ? h + 1 : h;
+    SDL_Surface* padded = nullptr;
+    if ((paddedW != w || paddedH != h) && surface->format->BytesPerPixel == 4) {
+        padded = SDL_CreateRGBSurfaceWithFormat(0, paddedW, paddedH, 32, surface->format->format);
+    }
+    if (!padded || SDL_LockSurface(surface) != 0) {
+        if (padded) {
+            SDL_FreeSurface(padded);
+        }
+        return {SDL_CreateTextureFromSurface(renderer, surface), {1, 1}};
+    }
+    for (int y = 0; y < paddedH; ++y) {
+        const auto* from =
+            static_cast<const std::uint8_t*>(surface->pixels) + std::min(y, h - 1) * surface->pitch;
+        auto* to = static_cast<std::uint8_t*>(padded->pixels) + y * padded->pitch;
+        std::memcpy(to, from, static_cast<std::size_t>(w) * 4);
+        if (paddedW > w) {
+            std::memcpy(to + static_cast<std::size_t>(w) * 4, from + (w - 1) * 4, 4);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, padded);
+    SDL_FreeSurface(padded);
+    return {texture, {static_cast<float>(w) / paddedW, static_cast<float>(h) / paddedH}};
+}
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, PictureCache* cache)
     : renderer_(renderer), cache_(cache) {}
@@ -523,6 +564,9 @@ std::string UiRenderer::Rasteriser() {
 
 UiRenderer::~UiRenderer() {
     EndWatch();  // a scene shown briefly, or idle, is noted all the same
+    if (white_) {
+        SDL_DestroyTexture(white_);
+    }
     for (auto* cache : {&pictures_, &texts_}) {
         for (auto& [key, entry] : *cache) {
             if (entry.texture) {
@@ -530,6 +574,28 @@ UiRenderer::~UiRenderer() {
             }
         }
     }
+}
+
+SDL_Texture* UiRenderer::White() {
+    if (white_ || whiteFailed_) {
+        return white_;
+    }
+    // 3 x 3: no side a power of two.
+    if (SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_FillRect(surface, nullptr, 0xffffffff);
+        white_ = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+    }
+    if (white_) {
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(white_, SDL_ScaleModeLinear);
+    } else {
+        whiteFailed_ = true;
+        Log::Warning(std::string("UiRenderer: shapes are drawn without a texture: ") +
+                     SDL_GetError());
+    }
+    return white_;
 }
 
 void UiRenderer::SetColors(Color letterbox, Color canvas) {
@@ -574,11 +640,6 @@ void UiRenderer::Draw(const World& world) {
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
         return;
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    const SDL_Color bars = ToSdl(letterbox_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, bars.a);
-    SDL_RenderClear(renderer_);
 
     // The canvas fitted into the output, as CanvasScaler fits it into the screen: it fills the
     // output, unless the output is not the screen the layout was made for (a window being
@@ -596,11 +657,31 @@ void UiRenderer::Draw(const World& world) {
     canvasRect.w = static_cast<int>(std::lround(canvas.x * scale));
     canvasRect.h = static_cast<int>(std::lround(canvas.y * scale));
     output_ = canvasRect;
+    // The ground is cleared to where the canvas fills the output; bars around it otherwise,
+    // with the canvas drawn as every shape is (one kind of draw, see MakeTexture).
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const SDL_Color ground = ToSdl(canvas_);
-    SDL_SetRenderDrawColor(renderer_, ground.r, ground.g, ground.b, ground.a);
-    SDL_RenderFillRect(renderer_, &canvasRect);
-    SDL_RenderSetClipRect(renderer_, &canvasRect);
+    const bool filled = canvasRect.x <= 0 && canvasRect.y <= 0 &&
+                        canvasRect.x + canvasRect.w >= width &&
+                        canvasRect.y + canvasRect.h >= height;
+    const SDL_Color cleared = filled ? ground : ToSdl(letterbox_);
+    SDL_SetRenderDrawColor(renderer_, cleared.r, cleared.g, cleared.b, cleared.a);
+    SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!filled) {
+        const SDL_FRect c{static_cast<float>(canvasRect.x), static_cast<float>(canvasRect.y),
+                          static_cast<float>(canvasRect.w), static_cast<float>(canvasRect.h)};
+        Mesh mesh;
+        mesh.Add({c.x, c.y}, ground);
+        mesh.Add({c.x + c.w, c.y}, ground);
+        mesh.Add({c.x + c.w, c.y + c.h}, ground);
+        mesh.Add({c.x, c.y + c.h}, ground);
+        mesh.Triangle(0, 1, 2);
+        mesh.Triangle(0, 2, 3);
+        mesh.Draw(renderer_, White());
+    }
+    SDL_RenderSetClipRect(renderer_, &canvasRect);
 
     held_ = EventSystem::HeldObject();
     // What lies under a screen that covers the whole canvas in one opaque colour (a transition
@@ -885,7 +966,7 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
                 mesh.Add(P.Apply({r.x, r.y}), sdlColor, {0, 1});
                 mesh.Triangle(0, 1, 2);
                 mesh.Triangle(0, 2, 3);
-                mesh.Draw(renderer_, picture->texture);
+                mesh.Draw(renderer_, picture->texture, picture->uvScale);
                 return;
             }
             bool closed = true;
@@ -895,7 +976,7 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
                 AddFan(mesh, P,
                        closed ? Centroid(outline) : Vec2{r.x + r.width / 2, r.y + r.height / 2},
                        outline, closed, sdlColor, &r);
-                mesh.Draw(renderer_, picture->texture);
+                mesh.Draw(renderer_, picture->texture, picture->uvScale);
             }
             return;
         }
@@ -933,7 +1014,7 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
     } else {
         AddFan(mesh, P, {r.x + r.width / 2, r.y + r.height / 2}, outline, false, sdlColor, nullptr);
     }
-    mesh.Draw(renderer_, nullptr);
+    mesh.Draw(renderer_, White());
 }
 
 UiRenderer::Cached* UiRenderer::PictureFor(const Image& image, const SpritePtr& sprite,
@@ -1153,7 +1234,7 @@ void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node
         }
         mesh.Triangle(0, 1, 2);
         mesh.Triangle(0, 2, 3);
-        mesh.Draw(renderer_, line->texture);
+        mesh.Draw(renderer_, line->texture, line->uvScale);
     }
 }
 
@@ -1273,8 +1354,10 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
                      (refused.empty() ? IMG_GetError() : refused));
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    const MadeTexture made = MakeTexture(renderer_, surface);
+    SDL_Texture* texture = made.texture;
     Cached entry{texture, surface->w, surface->h, drawCount_, 0, {}};
+    entry.uvScale = made.uvScale;
     entry.entry = cacheEntry;
     SDL_FreeSurface(surface);
     if (!texture) {
@@ -1312,7 +1395,9 @@ UiRenderer::Cached* UiRenderer::TextLine(const std::string& utf8, Fonts::Weight 
     Cached entry{nullptr, 0, 0, drawCount_, 0, {}};
     // White glyphs, coloured when drawn, so a colour change needs no new texture.
     if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), {255, 255, 255, 255})) {
-        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        const MadeTexture made = MakeTexture(renderer_, surface);
+        entry.texture = made.texture;
+        entry.uvScale = made.uvScale;
         entry.width = surface->w;
         entry.height = surface->h;
         SDL_FreeSurface(surface);

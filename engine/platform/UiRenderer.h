@@ -81,6 +81,16 @@ public:
 
     std::size_t CachedTextureCount() const { return pictures_.size() + texts_.size(); }
 
+    // A texture of the surface, widened where a side is a power of two: software GL (Mesa's
+    // llvmpipe) makes a shader variant for each kind of texture, such a side is a kind of its
+    // own, and the first frame that draws one waits for it. The extra column or row is a copy of
+    // the edge; `uvScale` is the picture's share of the texture, so what is drawn is unchanged.
+    struct MadeTexture {
+        SDL_Texture* texture;  // null if it could not be made
+        Vec2 uvScale;
+    };
+    static MadeTexture MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface);
+
 private:
     struct Cached {
         SDL_Texture* texture = nullptr;  // null: could not be made (logged once)
@@ -89,7 +99,11 @@ private:
         std::uint64_t lastDraw = 0;
         std::uint64_t keepUntil = 0;  // made ahead: kept undrawn until this draw
         std::string entry;            // the picture's file in the disk cache, if any
+        Vec2 uvScale{1, 1};           // the share of the texture that is the picture
     };
+    // A white texture that shapes of one colour are drawn with, so that every draw samples a
+    // texture the same way (one shader variant, see MakeTexture); null if it cannot be made.
+    SDL_Texture* White();
     struct Node {
         Affine toPixels;  // the object's local space to output pixels (y down)
         float alpha;      // canvas groups multiplied
@@ -151,6 +165,8 @@ private:
     std::set<int> notedScenes_;           // written this run
     std::deque<std::string> aheadLines_;  // of scenes asked for
     PictureCache* cache_;
+    SDL_Texture* white_ = nullptr;
+    bool whiteFailed_ = false;
     Fonts fonts_;
     static inline Color letterbox_{0.1f, 0.1f, 0.12f, 1};
     static inline Color canvas_{1, 1, 1, 1};

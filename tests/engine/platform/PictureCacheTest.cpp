@@ -207,17 +207,41 @@ TEST_F(PictureCacheTest, AFolderThatCannotBeWrittenLeavesPicturesUncachedWithOne
     EXPECT_EQ(Warnings("PictureCache"), 0);
 }
 
-TEST_F(PictureCacheTest, PixelsOfTheWrongSizeAreNotStored) {
+TEST_F(PictureCacheTest, PixelsThatDoNotFillTheirSizeAreNotStored) {
     const testing_support::ExpectLog wrongSize(engine::LogLevel::Warning, "not stored");
     PictureCache cache(dir_, kRasteriser);
     PictureCache::Pixels shortRow = Pattern(3, 2, 1);
     shortRow.rgba.pop_back();
+    PictureCache::Pixels tooWide = Pattern(1, 1, 1);
+    tooWide.width = PictureCache::kMaxSide + 1;
     cache.Store(kSvg, 3, 2, shortRow);
-    cache.Store(kSvg, 4, 2, Pattern(3, 2, 1));
+    cache.Store(kSvg, 4, 2, tooWide);
     cache.Flush();
     EXPECT_FALSE(cache.Find(kSvg, 3, 2));
     EXPECT_FALSE(cache.Find(kSvg, 4, 2));
     EXPECT_EQ(Warnings("not stored"), 2);
+}
+
+// A rasteriser that keeps an SVG's shape gives fewer pixels than asked on one side; the picture
+// is found again by the size asked, not made anew on every start.
+TEST_F(PictureCacheTest, APictureOfAnotherShapeThanAskedIsFoundBySizeAsked) {
+    const testing_support::ExpectLog damaged(engine::LogLevel::Warning, "made for another picture");
+    const PictureCache::Pixels kept = Pattern(3, 1, 4);
+    {
+        PictureCache cache(dir_, kRasteriser);
+        cache.Store(kSvg, 4, 1, kept);
+    }
+    PictureCache next(dir_, kRasteriser);
+    const auto found = next.Find(kSvg, 4, 1);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(Same(*found, kept));
+    EXPECT_FALSE(next.Find(kSvg, 3, 1)) << "the size of its pixels was never asked for";
+    EXPECT_EQ(Warnings("PictureCache"), 0);
+
+    // Renamed to another size asked, it is not drawn for that size.
+    fs::rename(next.EntryPath(kSvg, 4, 1), next.EntryPath(kSvg, 5, 1));
+    EXPECT_FALSE(next.Find(kSvg, 5, 1));
+    EXPECT_EQ(Warnings("made for another picture"), 1);
 }
 
 TEST_F(PictureCacheTest, AFullFolderLosesItsOldestEntriesAndLeftoverTemporaryFiles) {

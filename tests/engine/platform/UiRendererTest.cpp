@@ -375,6 +375,59 @@ TEST_F(PlatformUiRenderer, TintsSpritePicturesAndShowsAMissingOneAsItsShape) {
     EXPECT_TRUE(warned);
 }
 
+// Software GL makes a shader variant for each kind of texture, and a side that is a power of two
+// is a kind of its own: such a side gets one more column or row, a copy of its edge, and the
+// texture coordinates keep to the picture's share, so what is drawn does not change.
+TEST(PlatformUiRendererTextures, ASideThatIsAPowerOfTwoGetsACopyOfItsEdge) {
+    struct Case {
+        int width, height;
+        int madeWidth, madeHeight;
+    };
+    const Case cases[] = {{4, 2, 5, 3}, {3, 2, 3, 3}, {4, 3, 5, 3}, {3, 5, 3, 5}, {1, 1, 2, 2}};
+    for (const Case& c : cases) {
+        SDL_Surface* picture =
+            SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(picture, nullptr);
+        auto* pixels = static_cast<std::uint32_t*>(picture->pixels);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                pixels[y * picture->pitch / 4 + x] = 0xff000000u | (x * 40 + 1) << 8 | (y * 40 + 1);
+            }
+        }
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, c.madeWidth, c.madeHeight, 32,
+                                                             SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+
+        const UiRenderer::MadeTexture made = UiRenderer::MakeTexture(renderer, picture);
+        ASSERT_NE(made.texture, nullptr) << SDL_GetError();
+        int w = 0, h = 0;
+        SDL_QueryTexture(made.texture, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, c.madeWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(h, c.madeHeight) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(made.uvScale.x, static_cast<float>(c.width) / c.madeWidth);
+        EXPECT_FLOAT_EQ(made.uvScale.y, static_cast<float>(c.height) / c.madeHeight);
+
+        // The whole texture, one texel a pixel: the picture, then copies of its last column/row.
+        SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, made.texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        const auto* drawn = static_cast<const std::uint32_t*>(target->pixels);
+        for (int y = 0; y < c.madeHeight; ++y) {
+            for (int x = 0; x < c.madeWidth; ++x) {
+                const int fromX = std::min(x, c.width - 1), fromY = std::min(y, c.height - 1);
+                EXPECT_EQ(drawn[y * target->pitch / 4 + x],
+                          pixels[fromY * picture->pitch / 4 + fromX])
+                    << c.width << "x" << c.height << " at " << x << "," << y;
+            }
+        }
+        SDL_DestroyTexture(made.texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+        SDL_FreeSurface(picture);
+    }
+}
+
 // The world drawn by a renderer of its own, as the window's is, with `cache` (may be null).
 std::unique_ptr<Picture> DrawWith(PictureCache* cache) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
