@@ -3,7 +3,8 @@
 // as child processes and reads their frame reports (TIRVANDEL_FRAME_REPORT). After a warm-up
 // launch of each (which also fills the game's picture cache, as any earlier start would), the
 // two are launched in turn, A B A B, so that a change in the machine's load falls on both:
-//  - start-up: from just before fork to the first presented frame; the work of that frame
+//  - start-up: from just before fork to the first presented frame (every launch waits a moment
+//    after the one before, so the display is idle); the work of that frame
 //    (tick, draw and present); the process's CPU time (user + system, every thread) until then;
 //  - idle: CPU of the untouched window from /proc/PID/task/*/schedstat, of the whole process
 //    and of the main thread alone, and the main thread's wake-ups a second;
@@ -51,6 +52,9 @@ constexpr int kStartRounds = 7;  // launches of each program for the start-up fi
 constexpr int kIdleRounds = 3;   // launches of each for the idle and memory figures
 constexpr int kMotionRuns = 3;   // launches of the game for the motion figures
 constexpr double kSettleSeconds = 1.5;
+// Between launches: the display server is still taking the last window down for a while after
+// its program exits, and a launch at once measured that as well (7 ms more for the game).
+constexpr double kBetweenLaunchesSeconds = 0.3;
 constexpr double kIdleSeconds = 5.0;
 constexpr double kFirstFrameLimitSeconds = 10.0;
 constexpr double kMotionLimitSeconds = 30.0;
@@ -442,6 +446,7 @@ public:
     // one for the whole run, as on a player's machine.
     std::unique_ptr<Child> Launch(const Program& program,
                                   std::vector<std::pair<std::string, std::string>> env = {}) {
+        Sleep(kBetweenLaunchesSeconds);
         const fs::path dir = root_ / (program.label + "-" + std::to_string(++launches_));
         fs::create_directories(dir);
         std::vector<std::string> args = program.args;

@@ -11,7 +11,9 @@ prints, for each page:
   - transfer: each file's size, gzip -9 size, and the bytes that crossed the wire on a cold
     and on a warm visit;
   - peak memory: VmHWM of the tab's renderer process and of the GPU process, after ten seconds
-    on the page.
+    on the page;
+  - idle CPU: of the renderer and GPU processes (every thread, from /proc/PID/task/*/schedstat)
+    over 5 s on the untouched page, after 3 s to settle; the game on its menu (?scene=1).
 
     bench/web_bench.py --page build/web --server build/release/server/tirvandel-server
 """
@@ -50,6 +52,38 @@ def vm_hwm_kib(pid):
     except OSError:
         pass
     return 0
+
+
+def cpu_ns(pids):
+    """Nanoseconds on a CPU of every thread of these processes so far."""
+    total = 0
+    for pid in pids:
+        try:
+            for task in os.listdir(f"/proc/{pid}/task"):
+                with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                    total += int(f.read().split()[0])
+        except OSError:
+            pass
+    return total
+
+
+def idle_cpu(server_url, page_name, ready):
+    """Percent of one core used by the renderer and the GPU process of an untouched page."""
+    with devtools.Browser(extra_args=BROWSER_ARGS) as browser:
+        page = browser.new_page(**VIEWPORT)
+        for target in browser.command("Target.getTargets")["targetInfos"]:
+            if target["type"] == "page" and target["targetId"] != page.target:
+                browser.command("Target.closeTarget", {"targetId": target["targetId"]})
+        Visit(page, server_url + page_name, ready)
+        time.sleep(3)
+        processes = browser_processes(browser.process.pid)
+        kinds = ("renderer", "gpu-process")
+        before = [cpu_ns(processes.get(kind, [])) for kind in kinds]
+        started = time.monotonic()
+        time.sleep(5)
+        seconds = time.monotonic() - started
+        after = [cpu_ns(processes.get(kind, [])) for kind in kinds]
+        return [100 * (a - b) / 1e9 / seconds for a, b in zip(after, before)]
 
 
 def browser_processes(root_pid):
@@ -168,6 +202,8 @@ def main():
         text = measure(base, "line.html",
                        "(performance.getEntriesByName('first-contentful-paint')[0] || {})"
                        ".startTime", args.runs)
+        game_idle = idle_cpu(base, "?scene=1", "window.tirvandel && window.tirvandel.firstFrame")
+        text_idle = idle_cpu(base, "line.html", "document.readyState === 'complete'")
 
         print(f"web_bench: {VIEWPORT['width']}x{VIEWPORT['height']} CSS pixels at "
               f"{VIEWPORT['scale']}x, headless Chromium with SwiftShader")
@@ -198,6 +234,9 @@ def main():
         game_renderer, text_renderer = game["memory"][0], text["memory"][0]
         if text_renderer:
             print(f"  game / line, renderer {game_renderer / text_renderer:.1f}x")
+        print("idle CPU over 5 s (% of a core)   renderer         GPU")
+        for name, (renderer, gpu) in (("game, menu", game_idle), ("line", text_idle)):
+            print(f"  {name:24} {renderer:9.2f} %   {gpu:7.2f} %")
     finally:
         if server:
             server.terminate()

@@ -108,6 +108,11 @@ EMSCRIPTEN_KEEPALIVE const char* tirvandel_state() {
     return scenes::Answer(engine::HeadlessDriver::StateLine());
 }
 
+// How many times the game has ticked: an idle page should hardly add to it.
+EMSCRIPTEN_KEEPALIVE double tirvandel_ticks() {
+    return scenes::Platform() ? static_cast<double>(scenes::Platform()->TickCount()) : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* tirvandel_prefs() {
     return scenes::Answer(engine::HeadlessDriver::PrefsLine());
 }

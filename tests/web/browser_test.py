@@ -187,6 +187,17 @@ def test_first_launch(game):
     game.shot("3-menu")
 
 
+def test_an_idle_menu_hardly_ticks(game):
+    page = game.page
+    time.sleep(1.5)  # the menu's own entrance settles
+    before = page.evaluate("tirvandel.ticks()")
+    time.sleep(3)
+    ticks = page.evaluate("tirvandel.ticks()") - before
+    # About one a second when nothing moves; a page that asked for every frame would tick 180.
+    check(ticks <= 12, f"an idle menu ticked {ticks} times in 3 s")
+    # The next steps' touches and keys come to a sleeping page.
+
+
 def test_levels_by_touch_and_keys(game):
     page = game.page
     # Turned sideways, the drawing buffer follows and the letterboxed canvas still takes touches.
@@ -378,6 +389,7 @@ def main():
             progress = None
             steps = [
                 ("the first launch reaches the menu", lambda: test_first_launch(game)),
+                ("an idle menu hardly ticks", lambda: test_an_idle_menu_hardly_ticks(game)),
                 ("levels are won by touches and by keys",
                  lambda: test_levels_by_touch_and_keys(game)),
                 ("a reload keeps the level and the coins",

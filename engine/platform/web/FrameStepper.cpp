@@ -3,11 +3,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Redraw.h"
+#include "engine/core/WakeSchedule.h"
 
 namespace engine {
 
 FrameStepper::Outcome FrameStepper::Step(double nowSeconds, const std::function<void()>& draw) {
     if (Application::IsPaused() || Application::QuitRequested()) {
+        idleSeconds_ = kFrameSeconds;  // time away is no planned pause
         return Outcome::Skipped;
     }
     if (lastTick_ && nowSeconds + kEarlySeconds < nextDue_) {
@@ -23,12 +25,15 @@ FrameStepper::Outcome FrameStepper::Step(double nowSeconds, const std::function<
         nextDue_ = nowSeconds + kFrameSeconds;
     }
     ++tickCount_;
-    // A scene loaded at the end of the tick draws on the next, once it has started.
-    if (Engine::Tick(elapsed) || !Redraw::Take()) {
+    // A scene loaded at the end of the tick draws on the next, once it has started; its redraw
+    // stays asked, so the next tick is a frame away.
+    if (Engine::Tick(elapsed, idleSeconds_) || !Redraw::Take()) {
+        idleSeconds_ = WakeSchedule::NextTickAfter(kFrameSeconds);
         return Outcome::Ticked;
     }
     draw();
     ++drawCount_;
+    idleSeconds_ = kFrameSeconds;  // what moves goes on moving
     return Outcome::Drew;
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "engine/core/Clipboard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/World.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
@@ -60,6 +62,10 @@ WebPlatform::~WebPlatform() {
     if (started_) {
         emscripten_cancel_main_loop();
     }
+    if (wakeTimer_ != 0) {
+        emscripten_clear_timeout(wakeTimer_);
+    }
+    MainThreadQueue::SetWakeHook(nullptr);
     SDL_DelEventWatch(&WebPlatform::WatchEvent, this);
     if (ownsAudio_) {
         Audio::SetBackend(nullptr);
@@ -125,6 +131,8 @@ bool WebPlatform::Open(const Options& options) {
         ownsAudio_ = true;
     }
     SDL_AddEventWatch(&WebPlatform::WatchEvent, this);
+    // A fetch's completion is posted on the main thread; the loop must run to take it.
+    MainThreadQueue::SetWakeHook([this] { Wake(); });
     Redraw::Request();
     return true;
 }
@@ -157,12 +165,48 @@ void WebPlatform::Frame(void* self) {
     if (Application::QuitRequested()) {
         emscripten_cancel_main_loop();
         platform.started_ = false;
+        return;
     }
+    // Worth stopping for only when more than a frame or two would pass without work.
+    constexpr double kShortestSleep = 3 * FrameStepper::kFrameSeconds;
+    if (outcome == FrameStepper::Outcome::Ticked &&
+        platform.stepper_.IdleSeconds() >= kShortestSleep) {
+        // A little early, so the frame after the timer is on time.
+        platform.Sleep(platform.stepper_.IdleSeconds() - FrameStepper::kFrameSeconds);
+    }
+}
+
+void WebPlatform::Sleep(double seconds) {
+    if (sleeping_ || !started_) {
+        return;
+    }
+    emscripten_pause_main_loop();
+    sleeping_ = true;
+    wakeTimer_ = emscripten_set_timeout(&WebPlatform::WakeFromTimer, seconds * 1000, this);
+}
+
+void WebPlatform::Wake() {
+    if (!sleeping_) {
+        return;
+    }
+    if (wakeTimer_ != 0) {
+        emscripten_clear_timeout(wakeTimer_);
+        wakeTimer_ = 0;
+    }
+    sleeping_ = false;
+    emscripten_resume_main_loop();
+}
+
+void WebPlatform::WakeFromTimer(void* self) {
+    auto& platform = *static_cast<WebPlatform*>(self);
+    platform.wakeTimer_ = 0;
+    platform.Wake();
 }
 
 // Called as SDL receives each event from the browser. A hidden tab runs no frames, so what the
 // game must do before the page goes away happens here, at once, not in the next frame.
-int WebPlatform::WatchEvent(void*, SDL_Event* event) {
+int WebPlatform::WatchEvent(void* self, SDL_Event* event) {
+    static_cast<WebPlatform*>(self)->Wake();  // whatever it is, the next frame takes it
     if (event->type == SDL_APP_TERMINATING) {
         if (!Application::QuitRequested()) {
             Engine::Quit();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,10 @@ class UiRenderer;
 // blocks. The page sizes the canvas with CSS; the drawing buffer follows at the device's pixel
 // ratio, so the letterboxed canvas stays sharp on dense screens. Browsers keep sound off until
 // the player's first touch or key, and SDL resumes it then.
+//
+// An idle page asks for no animation frames: after a tick that drew nothing it pauses the loop
+// until the next routine, timer or tween is due (FrameStepper::IdleSeconds, at most a second),
+// and any event or posted completion resumes it at once.
 //
 // A hidden tab pauses the game and closing the page quits it, both at once (from the browser's
 // event, since no frame runs in a hidden tab). After the first frame is drawn, the page's
@@ -46,8 +51,14 @@ public:
     // A screen point (pixels, y up) in CSS pixels from the canvas's top-left corner.
     Vec2 ToPage(Vec2 screen) const;
 
+    std::uint64_t TickCount() const { return stepper_.TickCount(); }
+
 private:
     static void Frame(void* self);
+    // Stops the animation frames for `seconds`; Wake brings them back sooner.
+    void Sleep(double seconds);
+    void Wake();
+    static void WakeFromTimer(void* self);
     static int WatchEvent(void* self, SDL_Event* event);
     void HandleEvent(const SDL_Event& event);
     void UpdateScreenSize();
@@ -61,6 +72,8 @@ private:
     bool ownsAudio_ = false;
     bool ownsClipboard_ = false;
     bool started_ = false;
+    bool sleeping_ = false;
+    long wakeTimer_ = 0;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/core/Redraw.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/WakeSchedule.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 
@@ -138,6 +139,31 @@ TEST_F(PlatformFrameStepper, AHiddenPageNeitherTicksNorDrawsAndComesBackInOneSte
     EXPECT_EQ(stepper_.Step(600, [this] { ++draws_; }), Outcome::Drew);
     EXPECT_NEAR(Time::time - time, Engine::kMaxDeltaTime, 1e-9);
     EXPECT_NEAR(Time::realtimeSinceStartup, 600 + 1 / 60.0, 1e-6);
+}
+
+TEST_F(PlatformFrameStepper, AnIdlePageMayPauseUntilTheNextDueTimeAndGameTimeKeepsUp) {
+    Redraw::Request();
+    EXPECT_EQ(stepper_.Step(0, [] {}), Outcome::Drew);
+    EXPECT_DOUBLE_EQ(stepper_.IdleSeconds(), FrameStepper::kFrameSeconds) << "after a drawing";
+    EXPECT_EQ(stepper_.Step(1 / 60.0, [] {}), Outcome::Ticked);
+    EXPECT_DOUBLE_EQ(stepper_.IdleSeconds(), WakeSchedule::kIdleSeconds) << "nothing due";
+
+    // The page pauses for that second: the tick after it moves the game on by all of it.
+    const double time = Time::time;
+    EXPECT_EQ(stepper_.Step(1 / 60.0 + 1, [] {}), Outcome::Ticked);
+    EXPECT_NEAR(Time::time - time, 1, 1e-9);
+
+    // A timer asked for sooner is the next due time.
+    WakeSchedule::WakeWithin(0.25);
+    EXPECT_EQ(stepper_.Step(2 / 60.0 + 1, [] {}), Outcome::Ticked);
+    EXPECT_NEAR(stepper_.IdleSeconds(), 0.25 - 1 / 60.0, 0.02);
+
+    // A stall while drawing is still cut to the engine's longest step.
+    Redraw::Request();
+    EXPECT_EQ(stepper_.Step(3 / 60.0 + 1, [] {}), Outcome::Drew);
+    const double before = Time::time;
+    EXPECT_EQ(stepper_.Step(3 / 60.0 + 3, [] {}), Outcome::Ticked);
+    EXPECT_NEAR(Time::time - before, Engine::kMaxDeltaTime, 1e-9);
 }
 
 TEST_F(PlatformFrameStepper, StopsWhenTheGameQuits) {
