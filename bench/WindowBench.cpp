@@ -176,6 +176,7 @@ struct Frame {
 
 struct Report {
     std::vector<Frame> frames;
+    std::vector<Frame> loads;  // ticks that loaded a scene and drew nothing
     std::map<std::string, std::int64_t> marks;
 };
 
@@ -187,13 +188,13 @@ Report ParseReport(const std::string& text) {
         std::istringstream words(line);
         std::string kind;
         words >> kind;
-        if (kind == "frame") {
+        if (kind == "frame" || kind == "load") {
             Frame frame;
             if (words >> frame.endUs >> frame.workUs >> frame.tick >> frame.scene) {
                 if (!(words >> frame.cpuUs)) {
                     frame.cpuUs = -1;
                 }
-                report.frames.push_back(frame);
+                (kind == "frame" ? report.frames : report.loads).push_back(frame);
             }
         } else if (kind == "mark") {
             std::string label;
@@ -576,9 +577,12 @@ public:
             const std::int64_t begin = report.marks[window.begin];
             const std::int64_t end = report.marks[window.end];
             Samples& work = motion.workMs[window.name];
-            for (const Frame& frame : report.frames) {
-                if (frame.endUs >= begin && frame.endUs <= end) {
-                    work.push_back(frame.workUs / 1000.0);
+            // A tick that loads a scene draws nothing, but its work holds the screen all the same.
+            for (const auto* ticks : {&report.frames, &report.loads}) {
+                for (const Frame& frame : *ticks) {
+                    if (frame.endUs >= begin && frame.endUs <= end) {
+                        work.push_back(frame.workUs / 1000.0);
+                    }
                 }
             }
             if (work.size() < window.fewestFrames) {

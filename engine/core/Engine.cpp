@@ -14,7 +14,7 @@
 
 namespace engine {
 
-void Engine::Tick(double realDeltaSeconds, double plannedSeconds) {
+bool Engine::Tick(double realDeltaSeconds, double plannedSeconds) {
     const double real = std::max(0.0, realDeltaSeconds);
     const double delta = std::min(real, std::max(kMaxDeltaTime, plannedSeconds));
     Time::realtimeSinceStartup += real;
@@ -42,7 +42,7 @@ void Engine::Tick(double realDeltaSeconds, double plannedSeconds) {
     TweenManager::Update(Time::deltaTime, Time::unscaledDeltaTime);
     world.RunLateUpdate();
     world.FlushDestroyed();
-    SceneManager::ProcessPendingLoad();
+    return SceneManager::ProcessPendingLoad();
 }
 
 void Engine::Pause(bool paused) {

@@ -57,11 +57,20 @@ std::int64_t FrameReport::NowMicroseconds() {
 }
 
 void FrameReport::Frame(std::int64_t tickStartMicroseconds, std::uint64_t tick, int scene) {
+    Line("frame", tickStartMicroseconds, tick, scene);
+}
+
+void FrameReport::Load(std::int64_t tickStartMicroseconds, std::uint64_t tick, int scene) {
+    Line("load", tickStartMicroseconds, tick, scene);
+}
+
+void FrameReport::Line(const char* kind, std::int64_t tickStartMicroseconds, std::uint64_t tick,
+                       int scene) {
     if (!file_) {
         return;
     }
     const std::int64_t end = NowMicroseconds();
-    std::fprintf(file_, "frame %" PRId64 " %" PRId64 " %" PRIu64 " %d %" PRId64 "\n", end,
+    std::fprintf(file_, "%s %" PRId64 " %" PRId64 " %" PRIu64 " %d %" PRId64 "\n", kind, end,
                  end - tickStartMicroseconds, tick, scene, CpuMicroseconds());
     std::fflush(file_);
 }

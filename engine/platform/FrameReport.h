@@ -17,6 +17,9 @@ namespace engine {
 //                                     TICK: the frame-loop tick it belongs to (ticks that draw
 //                                     nothing leave gaps); SCENE: the active build index;
 //                                     CPU_US: user + system time of the whole process so far
+//   load END_US WORK_US TICK SCENE CPU_US
+//                                     a tick that loaded a scene and so drew nothing (the
+//                                     scene draws on the next tick); fields as for a frame
 //   mark LABEL US                     written by an input script's `mark` step
 //
 // The clock is the system-wide monotonic one, so a parent can compare it with a time it took
@@ -42,9 +45,12 @@ public:
     static std::int64_t CpuMicroseconds();
 
     void Frame(std::int64_t tickStartMicroseconds, std::uint64_t tick, int scene);
+    void Load(std::int64_t tickStartMicroseconds, std::uint64_t tick, int scene);
     void Mark(std::string_view label);
 
 private:
+    void Line(const char* kind, std::int64_t tickStartMicroseconds, std::uint64_t tick, int scene);
+
     std::FILE* file_ = nullptr;
 };
 

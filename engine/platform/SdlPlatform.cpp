@@ -166,7 +166,13 @@ void SdlPlatform::Tick(double plannedSeconds) {
     lastTick_ = SDL_GetPerformanceCounter();
     const std::int64_t tickStart = report_.IsOpen() ? FrameReport::NowMicroseconds() : 0;
     ++tickCount_;
-    Engine::Tick(elapsed, plannedSeconds);
+    if (Engine::Tick(elapsed, plannedSeconds)) {
+        // The new scene draws on the next tick, once its Start calls have run; the redraw
+        // its load asked for stays asked.
+        drewLastFrame_ = false;
+        report_.Load(tickStart, tickCount_, SceneManager::ActiveBuildIndex());
+        return;
+    }
     drewLastFrame_ = Redraw::Take();
     if (drewLastFrame_) {
         ui_->Draw(World::Current());

@@ -684,8 +684,16 @@ void UiRenderer::Draw(const World& world) {
     SDL_RenderSetClipRect(renderer_, &canvasRect);
 
     held_ = EventSystem::HeldObject();
-    for (const GameObject* root : world.RootObjects()) {
-        Visit(*root, canvasToPixels, 1, false, false, false);
+    // What lies under a screen that covers the whole canvas in one opaque colour (a transition
+    // over the menu) is not drawn: it would not show, and it costs its pixels all the same.
+    const std::vector<GameObject*>& roots = world.RootObjects();
+    std::size_t first = roots.size();
+    while (first > 0 && !CoversCanvas(*roots[first - 1], canvasToPixels)) {
+        --first;
+    }
+    first = first > 0 ? first - 1 : 0;
+    for (std::size_t i = first; i < roots.size(); ++i) {
+        Visit(*roots[i], canvasToPixels, 1, false, false, false);
     }
     held_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -788,8 +796,67 @@ bool UiRenderer::MakeAhead(const std::string& line) {
     return true;
 }
 
+bool UiRenderer::MakeTextAhead(const Text& text) {
+    const Rect r = text.gameObject().transform().rect();
+    if (text.shownText().empty() || r.width <= 0) {
+        return false;
+    }
+    // At rest, as the canvas draws it.
+    const float scale = std::abs(canvasToPixels_->d);
+    const std::optional<TextLayout> layout = LayOut(text, r, scale, scale);
+    if (!layout) {
+        return false;
+    }
+    bool made = false;
+    for (std::size_t i = 0; i < layout->lines.size(); ++i) {
+        if (layout->lines[i].empty() || layout->widths[i] == 0) {
+            continue;
+        }
+        if (Cached* line = TextLine(layout->lines[i], layout->weight, layout->pixelSize)) {
+            line->keepUntil = std::max(line->keepUntil, drawCount_ + kAheadKeepFrames);
+            made = true;
+        }
+    }
+    return made;
+}
+
 bool UiRenderer::PrefetchPending() const {
     return PicturePrefetch::Pending() || !aheadLines_.empty();
+}
+
+bool UiRenderer::CoversCanvas(const GameObject& root, const Affine& canvasToPixels) const {
+    if (!root.activeSelf() || root.IsDestroyPending() || &root == held_) {
+        return false;
+    }
+    const Image* image = nullptr;
+    for (const auto& component : root.components()) {
+        if (auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
+            if (group->enabled() && group->alpha() < 1) {
+                return false;
+            }
+        } else if (auto* button = dynamic_cast<const Button*>(component.get())) {
+            if (!button->IsInteractable()) {
+                return false;  // dimmed
+            }
+        } else if (auto* found = dynamic_cast<const Image*>(component.get());
+                   found && found->enabled() && !image) {
+            image = found;
+        }
+    }
+    if (!image || image->sprite() || image->cornerRadius() > 0 || image->shownColor().a < 1 ||
+        (image->type() == Image::Type::Filled && image->fillAmount() < 1)) {
+        return false;
+    }
+    const RectTransform& transform = root.transform();
+    const Affine P = canvasToPixels * transform.LocalToParent();
+    if (std::abs(P.b) > 1e-4f || std::abs(P.c) > 1e-4f) {
+        return false;
+    }
+    const Rect r = transform.rect();
+    const Vec2 a = P.Apply({r.x, r.y});
+    const Vec2 b = P.Apply({r.x + r.width, r.y + r.height});
+    return std::min(a.x, b.x) <= output_.x && std::max(a.x, b.x) >= output_.x + output_.w &&
+           std::min(a.y, b.y) <= output_.y && std::max(a.y, b.y) >= output_.y + output_.h;
 }
 
 void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
@@ -959,12 +1026,17 @@ UiRenderer::Cached* UiRenderer::PictureFor(const Image& image, const SpritePtr& 
     }
     int w = static_cast<int>(std::ceil(pixelsX - 0.01f));
     int h = static_cast<int>(std::ceil(pixelsY - 0.01f));
-    if (scaled && canvasToPixels_) {
+    const float restX = canvasToPixels_ ? r.width * std::abs(canvasToPixels_->a) : pixelsX;
+    const float restY = canvasToPixels_ ? r.height * std::abs(canvasToPixels_->d) : pixelsY;
+    // The end of a scale tween leaves a hair of scale, too little to count as scaled but
+    // enough to round up a pixel: that is still the size at rest.
+    const bool atRest = std::abs(pixelsX - restX) < 0.25f && std::abs(pixelsY - restY) < 0.25f;
+    if ((scaled || atRest) && canvasToPixels_) {
         // Being scaled (by a tween, mostly: a panel popping in, coins pulsing): the picture at
         // its size at rest, drawn scaled. A rasterisation a size took up to 20 ms, too long for
         // a frame of the animation.
-        w = static_cast<int>(std::ceil(r.width * std::abs(canvasToPixels_->a) - 0.01f));
-        h = static_cast<int>(std::ceil(r.height * std::abs(canvasToPixels_->d) - 0.01f));
+        w = static_cast<int>(std::ceil(restX - 0.01f));
+        h = static_cast<int>(std::ceil(restY - 0.01f));
         if (w < 1 || h < 1) {
             return nullptr;
         }
@@ -981,11 +1053,18 @@ bool UiRenderer::PrefetchOne() {
         return false;
     }
     while (std::optional<PicturePrefetch::Request> request = PicturePrefetch::Take()) {
+        if (request->text) {
+            if (MakeTextAhead(*request->text)) {
+                return true;
+            }
+            continue;
+        }
         const Image& image = *request->image;
         const RectTransform& transform = image.gameObject().transform();
-        // Drawn unscaled, as the page it belongs to rests.
+        // At its size at rest, as the page or panel it belongs to will stand (a panel waiting to
+        // come may be scaled for its entrance).
         if (PictureFor(image, request->sprite, transform.rect(),
-                       *canvasToPixels_ * transform.LocalToCanvas(), false)) {
+                       *canvasToPixels_ * transform.LocalToCanvas(), true)) {
             return true;
         }
     }
@@ -1020,6 +1099,59 @@ bool UiRenderer::PrefetchOne() {
     return true;
 }
 
+std::optional<UiRenderer::TextLayout> UiRenderer::LayOut(const Text& text, const Rect& r,
+                                                         float sizeScale, float slackScale) {
+    TextLayout layout;
+    layout.weight = text.bold() ? Fonts::Weight::Bold : Fonts::Weight::Regular;
+    std::vector<std::string>& lines = layout.lines;
+    {
+        const std::string all = Utf::ToUtf8(Glyphs(text.shownText(), digitShapes_));
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t end = all.find('\n', start);
+            std::string line = all.substr(start, end == std::string::npos ? end : end - start);
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            lines.push_back(std::move(line));
+            if (end == std::string::npos) {
+                break;
+            }
+            start = end + 1;
+        }
+    }
+
+    // Shrink until the widest line fits the rectangle's width.
+    int& pixelSize = layout.pixelSize;
+    pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * sizeScale)));
+    TTF_Font*& font = layout.font;
+    std::vector<int>& widths = layout.widths;
+    widths.assign(lines.size(), 0);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        font = fonts_.Get(layout.weight, pixelSize);
+        if (!font) {
+            return std::nullopt;
+        }
+        int widest = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            int w = 0, h = 0;
+            if (lines[i].empty() || TTF_SizeUTF8(font, lines[i].c_str(), &w, &h) != 0) {
+                w = 0;
+            }
+            widths[i] = w;
+            widest = std::max(widest, w);
+        }
+        // Measured at the vertical scale; the horizontal scale stretches what is drawn.
+        const float widthInLocal = widest / sizeScale;
+        if (widthInLocal <= r.width + 0.5f / slackScale || pixelSize <= 4) {
+            break;
+        }
+        const int fitted = static_cast<int>(pixelSize * r.width / widthInLocal);
+        pixelSize = std::max(4, std::min(pixelSize - 1, fitted));
+    }
+    return layout;
+}
+
 void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node& node) {
     if (text.IsHoldingLook()) {
         Redraw::Request();  // the held look ends without a new value being set
@@ -1042,60 +1174,32 @@ void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node
     if (color.a <= 0 || scaleX <= 0 || scaleY <= 0 || r.width <= 0) {
         return;
     }
-    const Fonts::Weight weight = text.bold() ? Fonts::Weight::Bold : Fonts::Weight::Regular;
-
-    std::vector<std::string> lines;
-    {
-        const std::string all = Utf::ToUtf8(Glyphs(shown, digitShapes_));
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t end = all.find('\n', start);
-            std::string line = all.substr(start, end == std::string::npos ? end : end - start);
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            lines.push_back(std::move(line));
-            if (end == std::string::npos) {
-                break;
-            }
-            start = end + 1;
-        }
+    // Being scaled (a panel growing in, a tile turning, a button held down): the lines as they
+    // are at rest, drawn scaled, rather than new textures at every size the motion passes.
+    // A hair of scale left at the end of a tween counts as none.
+    const float restScale = canvasToPixels_ ? std::abs(canvasToPixels_->d) : scaleY;
+    const bool atRest = std::abs(scaleY - restScale) < 1e-3f * restScale &&
+                        std::abs(scaleX - restScale) < 1e-3f * restScale;
+    const bool rest = node.scaled || atRest;
+    const float sizeScale = rest ? restScale : scaleY;
+    std::optional<TextLayout> layout = LayOut(text, r, sizeScale, rest ? restScale : scaleX);
+    if (!layout) {
+        return;
     }
+    const std::vector<std::string>& lines = layout->lines;
+    const std::vector<int>& widths = layout->widths;
+    TTF_Font* font = layout->font;
+    const Fonts::Weight weight = layout->weight;
+    const int pixelSize = layout->pixelSize;
 
-    // Shrink until the widest line fits the rectangle's width.
-    int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * scaleY)));
-    TTF_Font* font = nullptr;
-    std::vector<int> widths(lines.size());
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        font = fonts_.Get(weight, pixelSize);
-        if (!font) {
-            return;
-        }
-        int widest = 0;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            int w = 0, h = 0;
-            if (lines[i].empty() || TTF_SizeUTF8(font, lines[i].c_str(), &w, &h) != 0) {
-                w = 0;
-            }
-            widths[i] = w;
-            widest = std::max(widest, w);
-        }
-        // Measured at the vertical scale; the horizontal scale stretches what is drawn.
-        const float widthInLocal = widest / scaleY;
-        if (widthInLocal <= r.width + 0.5f / scaleX || pixelSize <= 4) {
-            break;
-        }
-        const int fitted = static_cast<int>(pixelSize * r.width / widthInLocal);
-        pixelSize = std::max(4, std::min(pixelSize - 1, fitted));
-    }
-
-    const float lineSkip = TTF_FontLineSkip(font) / scaleY;
-    const float lineHeight = TTF_FontHeight(font) / scaleY;
+    const float lineSkip = TTF_FontLineSkip(font) / sizeScale;
+    const float lineHeight = TTF_FontHeight(font) / sizeScale;
     const float blockHeight = lineHeight + lineSkip * (lines.size() - 1);
     float top = r.y + r.height / 2 + blockHeight / 2;
     // Upright and unstretched: whole pixels, so glyphs are copied one to one and stay crisp.
     const bool snap = std::abs(P.b) < 1e-4f && std::abs(P.c) < 1e-4f && P.a > 0 && P.d < 0 &&
-                      std::abs(scaleX - scaleY) < 1e-3f * scaleY;
+                      std::abs(scaleX - scaleY) < 1e-3f * scaleY &&
+                      std::abs(sizeScale - scaleY) < 1e-3f * scaleY;
     const SDL_Color sdlColor = ToSdl(color);
     for (std::size_t i = 0; i < lines.size(); ++i, top -= lineSkip) {
         if (lines[i].empty() || widths[i] == 0) {
@@ -1105,8 +1209,8 @@ void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node
         if (!line || !line->texture) {
             continue;
         }
-        const float w = line->width / scaleY;
-        const float h = line->height / scaleY;
+        const float w = line->width / sizeScale;
+        const float h = line->height / sizeScale;
         float left = r.x;
         if (text.alignment() == Text::Alignment::Center) {
             left = r.x + (r.width - w) / 2;

@@ -112,10 +112,24 @@ private:
         bool scaled;      // some transform on the way down is scaled
     };
 
+    // A root object that hides everything drawn before it: an opaque plain rectangle over the
+    // whole canvas.
+    bool CoversCanvas(const GameObject& root, const Affine& canvasToPixels) const;
     void Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
                bool dimmed, bool pressed, bool scaled);
     void DrawImage(const Image& image, const GameObject& object, const Node& node);
     void DrawText(const Text& text, const GameObject& object, const Node& node);
+    // A label's lines and the font size that fits the widest into `r`, measured at `sizeScale`
+    // output pixels a unit (`slackScale` across, for the half-pixel of slack).
+    struct TextLayout {
+        std::vector<std::string> lines;
+        std::vector<int> widths;  // in pixels; 0 for an empty line
+        Fonts::Weight weight = Fonts::Weight::Regular;
+        int pixelSize = 0;
+        TTF_Font* font = nullptr;
+    };
+    std::optional<TextLayout> LayOut(const Text& text, const Rect& r, float sizeScale,
+                                     float slackScale);
     // The picture drawn at width x height pixels; with a window (in its own units, from its
     // top-left corner, y down), only that part of it.
     Cached* Picture(const std::string& assetPath, int width, int height,
@@ -139,6 +153,8 @@ private:
     void EndWatch();
     // Makes the texture one line of a scene's note names.
     bool MakeAhead(const std::string& line);
+    // Makes the lines of a label as it will be drawn at rest; false when there is nothing to make.
+    bool MakeTextAhead(const Text& text);
 
     SDL_Renderer* renderer_;
     std::optional<Affine> canvasToPixels_;  // of the last Draw

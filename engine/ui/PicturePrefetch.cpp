@@ -18,17 +18,27 @@ void PicturePrefetch::Ask(const Image& image, SpritePtr sprite) {
     if (!sprite) {
         return;
     }
+    Push({Ref<const Image>(&image), std::move(sprite), nullptr});
+}
+
+void PicturePrefetch::Ask(const Text& text) {
+    Push({nullptr, nullptr, Ref<const Text>(&text)});
+}
+
+void PicturePrefetch::Push(Request request) {
     std::deque<Request>& requests = Requests();
     if (requests.size() >= kMaxRequests) {
         requests.pop_front();
     }
-    requests.push_back({Ref<const Image>(&image), std::move(sprite)});
+    requests.push_back(std::move(request));
 }
 
 void PicturePrefetch::AskTree(const GameObject& root) {
     for (const auto& component : root.components()) {
         if (const auto* image = dynamic_cast<const Image*>(component.get())) {
             Ask(*image);
+        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+            Ask(*text);
         }
     }
     for (const GameObject* child : root.children()) {
@@ -41,7 +51,7 @@ std::optional<PicturePrefetch::Request> PicturePrefetch::Take() {
     while (!requests.empty()) {
         Request request = std::move(requests.front());
         requests.pop_front();
-        if (request.image) {
+        if (request.image || request.text) {
             return request;
         }
     }

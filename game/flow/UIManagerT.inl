@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/PicturePrefetch.h"
 #include "game/core/BoardMotion.h"
 #include "game/core/DataManager.h"
 #include "game/core/Fa.h"
@@ -231,6 +232,10 @@ void UIManagerT<Mode, Derived>::Present(engine::CanvasGroup* cg, float delay) {
         return;
     }
     presentedIn_ = delay + (fades ? panelFadeSeconds : 0);
+    if (delay > 0) {
+        // Its labels and pictures are made while it waits, not in the frame it first shows.
+        engine::PicturePrefetch::AskTree(cg->gameObject());
+    }
     FadeIn(cg, delay);
 }
 

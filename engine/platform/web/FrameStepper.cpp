@@ -25,8 +25,9 @@ FrameStepper::Outcome FrameStepper::Step(double nowSeconds, const std::function<
         nextDue_ = nowSeconds + kFrameSeconds;
     }
     ++tickCount_;
-    Engine::Tick(elapsed, idleSeconds_);
-    if (!Redraw::Take()) {
+    // A scene loaded at the end of the tick draws on the next, once it has started; its redraw
+    // stays asked, so the next tick is a frame away.
+    if (Engine::Tick(elapsed, idleSeconds_) || !Redraw::Take()) {
         idleSeconds_ = WakeSchedule::NextTickAfter(kFrameSeconds);
         return Outcome::Ticked;
     }

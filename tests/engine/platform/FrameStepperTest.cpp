@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Redraw.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/WakeSchedule.h"
 #include "engine/core/World.h"
@@ -19,6 +21,15 @@ namespace engine {
 namespace {
 
 using Outcome = FrameStepper::Outcome;
+
+// Notes that its Start has run.
+class StartNote : public Component {
+public:
+    static inline bool started = false;
+
+protected:
+    void Start() override { started = true; }
+};
 
 class PlatformFrameStepper : public ::testing::Test {
 protected:
@@ -95,6 +106,21 @@ TEST_F(PlatformFrameStepper, DrawsOnlyTheTicksThatChangedThePicture) {
     EXPECT_EQ(draws_, 2);
     EXPECT_EQ(stepper_.DrawCount(), 2u);
     EXPECT_EQ(stepper_.TickCount(), 5u);
+}
+
+TEST_F(PlatformFrameStepper, ALoadedSceneIsFirstDrawnAfterItsStartCalls) {
+    constexpr int kScene = 83;
+    SceneManager::Register(kScene, "starts", [](World& world) {
+        world.CreateObject("note")->AddComponent<StartNote>();
+    });
+    StartNote::started = false;
+    SceneManager::LoadScene(kScene);
+    std::vector<bool> startedWhenDrawn;
+    const auto draw = [&] { startedWhenDrawn.push_back(StartNote::started); };
+    EXPECT_EQ(stepper_.Step(0, draw), Outcome::Ticked) << "the tick that loads it";
+    EXPECT_EQ(SceneManager::ActiveBuildIndex(), kScene);
+    EXPECT_EQ(stepper_.Step(1 / 60.0, draw), Outcome::Drew);
+    EXPECT_EQ(startedWhenDrawn, std::vector<bool>{true});
 }
 
 TEST_F(PlatformFrameStepper, AHiddenPageNeitherTicksNorDrawsAndComesBackInOneStep) {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -10,11 +11,13 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Clipboard.h"
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FirstFrameGate.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Redraw.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyLayout.h"
@@ -35,6 +38,16 @@ protected:
         notices.push_back(paused ? "pause" : "resume");
     }
     void OnApplicationQuit() override { notices.push_back("quit"); }
+};
+
+// Notes how many frames the window had drawn when its Start ran.
+class StartNote : public Component {
+public:
+    static inline const SdlPlatform* platform = nullptr;
+    static inline std::int64_t drawsAtStart = -1;
+
+protected:
+    void Start() override { drawsAtStart = static_cast<std::int64_t>(platform->DrawCount()); }
 };
 
 // A real window on SDL's display-less video driver: events go in through SDL's queue.
@@ -211,6 +224,31 @@ TEST_F(PlatformWindow, DrawsOnlyWhenSomethingChanged) {
     platform_.Step();
     platform_.Step();  // a frame may wait for its time slot
     EXPECT_EQ(platform_.DrawCount(), drawn + 1);
+}
+
+TEST_F(PlatformWindow, ALoadedSceneIsFirstDrawnAfterItsStartCalls) {
+    constexpr int kScene = 84;
+    SceneManager::Register(kScene, "starts", [](World& world) {
+        world.CreateObject("note")->AddComponent<StartNote>();
+    });
+    StartNote::platform = &platform_;
+    StartNote::drawsAtStart = -1;
+    for (int i = 0; i < 3; ++i) {
+        platform_.Step();  // settle into idle
+    }
+    const auto before = platform_.DrawCount();
+    SceneManager::LoadScene(kScene);
+    for (int i = 0; i < 20 && SceneManager::ActiveBuildIndex() != kScene; ++i) {
+        platform_.Step();
+    }
+    ASSERT_EQ(SceneManager::ActiveBuildIndex(), kScene);
+    EXPECT_EQ(platform_.DrawCount(), before) << "the tick that loads it draws nothing";
+    for (int i = 0; i < 20 && platform_.DrawCount() == before; ++i) {
+        platform_.Step();
+    }
+    EXPECT_EQ(platform_.DrawCount(), before + 1);
+    EXPECT_EQ(StartNote::drawsAtStart, static_cast<std::int64_t>(before))
+        << "it started before its first drawing";
 }
 
 TEST_F(PlatformWindow, InputAfterAnIdleSleepMeetsClocksThatCaughtUp) {

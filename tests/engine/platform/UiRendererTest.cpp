@@ -815,6 +815,124 @@ TEST_F(PlatformUiRenderer, TextInksOnlyItsRectangleWhereverItIsAligned) {
     }
 }
 
+TEST_F(PlatformUiRenderer, APanelThatComesLaterIsMadeWhileItWaitsAndItsEntranceMakesNothingNew) {
+    std::filesystem::create_directories(dir_ / "pictures");
+    std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
+                                              dir_ / "fonts");
+    std::ofstream(dir_ / "pictures" / "full.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+           "<rect x='0' y='0' width='10' height='10' fill='#ffffff'/></svg>";
+    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    // Hidden and grown a little, as a panel waiting for its entrance stands.
+    GameObject* panel = World::Current().CreateObject("panel");
+    panel->transform().Place({0.5f, 0.5f}, {0, 0}, {800, 800});
+    panel->transform().SetLocalScale({1.04f, 1.04f, 1});
+    CanvasGroup* group = panel->AddComponent<CanvasGroup>();
+    group->SetAlpha(0);
+    Box({0, 300}, {300, 120}, kBlueColor, panel)
+        ->GetComponent<Image>()
+        ->SetSprite(Sprite::Get("pictures/full.svg"));
+    GameObject* label = World::Current().CreateObject("label", panel);
+    label->transform().Place({0.5f, 0.5f}, {0, 0}, {700, 200});
+    Text* text = label->AddComponent<Text>();
+    // "salaam" and a run of joined meems, already shaped: two lines, two textures.
+    text->SetText(u"\u0645\uFE8E\uFEE0\uFEB3\n\uFEE1\uFEE3\uFEE4\uFEE2");
+    text->SetFontSize(80);
+
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        UiRenderer ui(renderer);
+        ui.Draw(World::Current());
+        const std::size_t shown = ui.CachedTextureCount();
+        PicturePrefetch::AskTree(*panel);
+        for (int i = 0; i < 10 && ui.PrefetchOne(); ++i) {
+        }
+        EXPECT_FALSE(ui.PrefetchPending());
+        const std::size_t made = ui.CachedTextureCount();
+        EXPECT_EQ(made, shown + 3) << "its picture and its label's two lines";
+
+        // It fades in as it shrinks to its size; the last frames are a hair off that.
+        for (float step : {0.f, 0.25f, 0.5f, 0.75f, 0.998f, 1.f}) {
+            const float scale = 1.04f - 0.04f * step;
+            panel->transform().SetLocalScale({scale, scale, 1});
+            group->SetAlpha(step);
+            ui.Draw(World::Current());
+        }
+        EXPECT_EQ(ui.CachedTextureCount(), made) << "the entrance draws what was made";
+
+        // Drawn at the scale it stands at: grown by half, the label inks half as wide again.
+        auto inkWidth = [&](float scale) {
+            panel->transform().SetLocalScale({scale, scale, 1});
+            ui.Draw(World::Current());
+            SDL_RenderPresent(renderer);
+            Picture shot(SDL_DuplicateSurface(surface));
+            const Ink ink = FindInk(shot, 0, Y(-160), 1080, Y(160));
+            return ink.maxX - ink.minX;
+        };
+        const int atRest = inkWidth(1);
+        EXPECT_GT(atRest, 100);
+        EXPECT_NEAR(inkWidth(1.5f), atRest * 1.5, atRest * 0.08);
+        EXPECT_EQ(ui.CachedTextureCount(), made);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    ::unsetenv("TIRVANDEL_ASSETS");
+}
+
+TEST_F(PlatformUiRenderer, WhatAnOpaqueScreenOverTheWholeCanvasHidesIsNotDrawn) {
+    std::filesystem::create_directories(dir_ / "pictures");
+    std::ofstream(dir_ / "pictures" / "full.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+           "<rect x='0' y='0' width='10' height='10' fill='#ffffff'/></svg>";
+    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    struct Case {
+        const char* what;
+        Vec2 size;
+        float alpha;
+        float radius;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque over the whole canvas", {1080, 1920}, 1, 0, true},
+        {"translucent", {1080, 1920}, 0.9f, 0, false},
+        {"with rounded corners", {1080, 1920}, 1, 40, false},
+        {"a little short of an edge", {1076, 1920}, 1, 0, false},
+    };
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        Box({0, 0}, {200, 200}, kBlueColor)
+            ->GetComponent<Image>()
+            ->SetSprite(Sprite::Get("pictures/full.svg"));
+        GameObject* screen = Box({0, 0}, c.size, kGreenColor);
+        screen->GetComponent<Image>()->SetCornerRadius(c.radius);
+        screen->AddComponent<CanvasGroup>()->SetAlpha(c.alpha);
+        UiRenderer ui(renderer);
+        ui.Draw(World::Current());
+        SDL_RenderPresent(renderer);
+        EXPECT_EQ(ui.CachedTextureCount(), c.hides ? 0u : 1u) << "the picture under it";
+        {
+            Picture shot(SDL_DuplicateSurface(surface));
+            EXPECT_EQ(Near(shot.At(X(0), Y(0)), kGreen), c.alpha >= 1);
+            EXPECT_EQ(Near(shot.At(X(-540), Y(959)), kGreen), c.hides) << "a corner";
+        }
+        // Gone, it shows what was under it.
+        screen->SetActive(false);
+        ui.Draw(World::Current());
+        EXPECT_EQ(ui.CachedTextureCount(), 1u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    ::unsetenv("TIRVANDEL_ASSETS");
+}
+
 TEST_F(PlatformUiRenderer, TextTakesItsColourAndItsGroupsAlpha) {
     auto label = [&](Vec2 centre, Color color) {
         GameObject* object = World::Current().CreateObject("label");
