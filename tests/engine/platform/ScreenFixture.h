@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -73,12 +74,33 @@ protected:
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override {
+        ::unsetenv("TIRVANDEL_ASSETS");
         Engine::Reset();
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
 
     // An object placed by its centre, in canvas pixels from the canvas centre.
+    // Pictures of 10 x 10 units, white: all of it, or its left half.
+    static constexpr const char* kWhiteSquare =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+        "<rect x='0' y='0' width='10' height='10' fill='#ffffff'/></svg>";
+    static constexpr const char* kWhiteHalf =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+        "<rect x='0' y='0' width='5' height='10' fill='#ffffff'/></svg>";
+
+    // This test's folder as the game's assets, with the game's fonts and an empty pictures/ for
+    // WritePicture; undone by TearDown.
+    void UseOwnAssets() {
+        std::filesystem::create_directories(dir_ / "pictures");
+        std::filesystem::create_directory_symlink(
+            std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts", dir_ / "fonts");
+        ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    }
+    void WritePicture(const std::string& name, const std::string& svg) const {
+        std::ofstream(dir_ / "pictures" / name) << svg;
+    }
+
     GameObject* Box(Vec2 centre, Vec2 size, Color color, GameObject* parent = nullptr) {
         GameObject* object = World::Current().CreateObject("box", parent);
         object->transform().Place({0.5f, 0.5f}, centre, size);

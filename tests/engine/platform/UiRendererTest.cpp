@@ -349,13 +349,8 @@ TEST_F(PlatformUiRenderer, AMaskCutsWhatLiesBelowItForTheEyeAndForTouches) {
 TEST_F(PlatformUiRenderer, TintsSpritePicturesAndShowsAMissingOneAsItsShape) {
     testing_support::ExpectLog expected(engine::LogLevel::Warning,
                                         "UiRenderer: cannot load the picture");
-    std::filesystem::create_directories(dir_ / "pictures");
-    std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
-                                              dir_ / "fonts");
-    std::ofstream(dir_ / "pictures" / "half.svg")
-        << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
-           "<rect x='0' y='0' width='5' height='10' fill='#ffffff'/></svg>";
-    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    UseOwnAssets();
+    WritePicture("half.svg", kWhiteHalf);
 
     Image* picture = Box({-300, 0}, {200, 200}, kBlueColor)->GetComponent<Image>();
     picture->SetSprite(Sprite::Get("pictures/half.svg"));
@@ -446,15 +441,12 @@ std::unique_ptr<Picture> DrawWith(PictureCache* cache) {
 }
 
 TEST_F(PlatformUiRenderer, ALaterStartDrawsAPictureFromTheDiskCacheUntilItsSvgChanges) {
-    std::filesystem::create_directories(dir_ / "pictures");
-    std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
-                                              dir_ / "fonts");
+    UseOwnAssets();
     const std::filesystem::path svg = dir_ / "pictures" / "half.svg";
     const std::string text =
         "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
         "<rect x='0' y='0' width='5' height='10' fill='#ffffff'/></svg>";
     std::ofstream(svg) << text;
-    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
     Image* picture = Box({-300, 0}, {200, 200}, kBlueColor)->GetComponent<Image>();
     picture->SetSprite(Sprite::Get("pictures/half.svg"));
     const std::filesystem::path folder = dir_ / "cache";
@@ -488,15 +480,10 @@ TEST_F(PlatformUiRenderer, ALaterStartDrawsAPictureFromTheDiskCacheUntilItsSvgCh
 }
 
 TEST_F(PlatformUiRenderer, APictureAskedForAheadIsMadeBeforeTheFrameThatShowsIt) {
-    std::filesystem::create_directories(dir_ / "pictures");
-    std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
-                                              dir_ / "fonts");
+    UseOwnAssets();
     for (const char* name : {"a.svg", "b.svg", "c.svg"}) {
-        std::ofstream(dir_ / "pictures" / name)
-            << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
-               "<rect x='0' y='0' width='5' height='10' fill='#ffffff'/></svg>";
+        WritePicture(name, kWhiteHalf);
     }
-    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
     Image* shown = Box({-300, 0}, {200, 200}, kBlueColor)->GetComponent<Image>();
     shown->SetSprite(Sprite::Get("pictures/a.svg"));
     GameObject* hidden = Box({300, 0}, {100, 100}, kRedColor);
@@ -537,13 +524,8 @@ TEST_F(PlatformUiRenderer, APictureAskedForAheadIsMadeBeforeTheFrameThatShowsIt)
 }
 
 TEST_F(PlatformUiRenderer, AScaledPictureIsMadeOnceAtItsSizeAtRestAndDrawnScaled) {
-    std::filesystem::create_directories(dir_ / "pictures");
-    std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
-                                              dir_ / "fonts");
-    std::ofstream(dir_ / "pictures" / "full.svg")
-        << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
-           "<rect x='0' y='0' width='10' height='10' fill='#ffffff'/></svg>";
-    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    UseOwnAssets();
+    WritePicture("full.svg", kWhiteSquare);
     GameObject* panel = World::Current().CreateObject("panel");
     panel->transform().Place({0.5f, 0.5f}, {0, 0}, {400, 400});
     Image* picture = Box({0, 0}, {200, 200}, kBlueColor, panel)->GetComponent<Image>();
@@ -581,13 +563,8 @@ protected:
 
     void SetUp() override {
         ScreenFixture::SetUp();
-        std::filesystem::create_directories(dir_ / "pictures");
-        std::filesystem::create_directory_symlink(
-            std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts", dir_ / "fonts");
-        std::ofstream(dir_ / "pictures" / "a.svg")
-            << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
-               "<rect x='0' y='0' width='5' height='10' fill='#ffffff'/></svg>";
-        ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+        UseOwnAssets();
+        WritePicture("a.svg", kWhiteHalf);
         SceneManager::Register(kShown, "shown", [](World& world) {
             GameObject* object = world.CreateObject("picture");
             object->transform().Place({0.5f, 0.5f}, {0, 0}, {200, 200});
@@ -679,9 +656,7 @@ TEST_F(SceneNotes, ADamagedNoteIsLoggedAndWhatCanBeReadIsStillMade) {
 }
 
 TEST_F(PlatformUiRenderer, AnSvgWithoutASizeIsRefusedAndShownAsItsShape) {
-    std::filesystem::create_directories(dir_ / "pictures");
-    std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
-                                              dir_ / "fonts");
+    UseOwnAssets();
     struct Case {
         const char* name;
         const char* text;
@@ -713,7 +688,6 @@ TEST_F(PlatformUiRenderer, AnSvgWithoutASizeIsRefusedAndShownAsItsShape) {
                     ": no <svg> element with a positive width and height or viewBox"));
         }
     }
-    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
     float x = -440;
     for (const Case& c : cases) {
         std::ofstream(dir_ / "pictures" / c.name) << c.text;
@@ -816,13 +790,8 @@ TEST_F(PlatformUiRenderer, TextInksOnlyItsRectangleWhereverItIsAligned) {
 }
 
 TEST_F(PlatformUiRenderer, APanelThatComesLaterIsMadeWhileItWaitsAndItsEntranceMakesNothingNew) {
-    std::filesystem::create_directories(dir_ / "pictures");
-    std::filesystem::create_directory_symlink(std::string(TIRVANDEL_SOURCE_DIR) + "/assets/fonts",
-                                              dir_ / "fonts");
-    std::ofstream(dir_ / "pictures" / "full.svg")
-        << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
-           "<rect x='0' y='0' width='10' height='10' fill='#ffffff'/></svg>";
-    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    UseOwnAssets();
+    WritePicture("full.svg", kWhiteSquare);
     // Hidden and grown a little, as a panel waiting for its entrance stands.
     GameObject* panel = World::Current().CreateObject("panel");
     panel->transform().Place({0.5f, 0.5f}, {0, 0}, {800, 800});
@@ -883,11 +852,8 @@ TEST_F(PlatformUiRenderer, APanelThatComesLaterIsMadeWhileItWaitsAndItsEntranceM
 }
 
 TEST_F(PlatformUiRenderer, WhatAnOpaqueScreenOverTheWholeCanvasHidesIsNotDrawn) {
-    std::filesystem::create_directories(dir_ / "pictures");
-    std::ofstream(dir_ / "pictures" / "full.svg")
-        << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
-           "<rect x='0' y='0' width='10' height='10' fill='#ffffff'/></svg>";
-    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    UseOwnAssets();
+    WritePicture("full.svg", kWhiteSquare);
     struct Case {
         const char* what;
         Vec2 size;
