@@ -143,7 +143,12 @@ PictureCache::Loaded PictureCache::Read(const fs::path& path, int width, int hei
         return loaded;  // not made yet
     }
     Header header{};
-    if (std::fread(&header, sizeof header, 1, file.get()) != 1) {
+    const std::size_t read = std::fread(&header, 1, sizeof header, file.get());
+    // The same magic but for its last character, the format's version.
+    if (read >= sizeof kMagic && std::memcmp(header.magic, kMagic, sizeof kMagic - 1) == 0 &&
+        header.magic[sizeof kMagic - 1] != kMagic[sizeof kMagic - 1]) {
+        loaded.otherFormat = true;
+    } else if (read != sizeof header) {
         loaded.damage = "cut short";
     } else if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 ||
                header.headerHash != HeaderHash(header) || header.width == 0 || header.height == 0 ||
@@ -186,9 +191,11 @@ std::optional<PictureCache::Pixels> PictureCache::Find(std::string_view source, 
         (loaded.key != Key(source) || loaded.sourceBytes != source.size())) {
         loaded.damage = "made for another picture";
     }
-    if (loaded.damage) {
-        Log::Warning("PictureCache: " + path.string() + " is damaged (" + loaded.damage +
-                     "); the picture is rasterised again");
+    if (loaded.damage || loaded.otherFormat) {
+        if (loaded.damage) {
+            Log::Warning("PictureCache: " + path.string() + " is damaged (" + loaded.damage +
+                         "); the picture is rasterised again");
+        }
         std::error_code ignored;
         fs::remove(path, ignored);
         return std::nullopt;

@@ -78,6 +78,7 @@ private:
         std::uint64_t key = 0;
         std::uint64_t sourceBytes = 0;
         const char* damage = nullptr;
+        bool otherFormat = false;  // written by another version of the game: replaced quietly
     };
     // An entry's file, checked against its own header and pixel check (not against a source).
     static Loaded Read(const std::filesystem::path& path, int width, int height);

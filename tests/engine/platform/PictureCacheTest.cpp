@@ -175,6 +175,28 @@ TEST_F(PictureCacheTest, PreloadedEntriesAreFoundInMemoryAndDamagedOnesStillOnDi
     EXPECT_TRUE(Same(*found, pixels));
 }
 
+// An update of the game may change the entries' format: the old ones are not damage.
+TEST_F(PictureCacheTest, AnEntryOfAnotherFormatIsAQuietMissAndIsReplaced) {
+    Stored(kSvg, Pattern(3, 2, 1));
+    PictureCache cache(dir_, kRasteriser);
+    const fs::path path = cache.EntryPath(kSvg, 3, 2);
+    std::vector<char> bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), 8u);
+    bytes[7] = static_cast<char>(bytes[7] - 1);  // the format before this one
+    WriteBytes(path, bytes);
+    EXPECT_FALSE(cache.Find(kSvg, 3, 2));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(Warnings("PictureCache"), 0);
+
+    // Short as an entry of that format may be, it is still only another format.
+    WriteBytes(path, {bytes.begin(), bytes.begin() + 20});
+    EXPECT_FALSE(cache.Find(kSvg, 3, 2));
+    EXPECT_EQ(Warnings("PictureCache"), 0);
+    cache.Store(kSvg, 3, 2, Pattern(3, 2, 1));
+    cache.Flush();
+    EXPECT_TRUE(cache.Find(kSvg, 3, 2));
+}
+
 TEST_F(PictureCacheTest, AnEntryRenamedToAnotherPictureIsNotDrawnForIt) {
     const testing_support::ExpectLog damaged(engine::LogLevel::Warning, "made for another picture");
     Stored(kSvg, Pattern(3, 2, 1));
