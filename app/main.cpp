@@ -9,8 +9,6 @@
 #else
 #include "engine/core/BackgroundThreads.h"
 #include "engine/headless/HeadlessDriver.h"
-#include "game/services/AttributionService.h"
-#include "game/services/OutsideServices.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -28,8 +26,6 @@ int main(int argc, char** argv) {
     } else {
         // The window's log goes to standard error, where a player or maintainer can read it.
         engine::Log::SetEcho(true);
-        game::AttributionService::UseLogFile();
-        game::OutsideServices::UseLogFile();
         code = scenes::GameScenes::RunWindow(args);
     }
     engine::BackgroundThreads::Stop();

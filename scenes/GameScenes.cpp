@@ -22,6 +22,8 @@
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "game/core/PersianKeyLayout.h"
 #include "game/flow/SceneIndex.h"
+#include "game/services/AttributionService.h"
+#include "game/services/OutsideServices.h"
 #include "scenes/DailyScene.h"
 #include "scenes/EntryScene.h"
 #include "scenes/HeadlessState.h"
@@ -76,6 +78,9 @@ int GameScenes::RunWindow(const std::vector<std::string>& args) {
             return 2;
         }
     }
+    // Attribution and analytics lines go beside the preferences in use.
+    game::AttributionService::UseLogFile(prefs);
+    game::OutsideServices::UseLogFile(prefs);
     engine::Random::InitState(std::random_device{}());
     // The store opens while the window does: the first scene is the first to read it.
     auto store = std::async(std::launch::async, [prefs] {

@@ -32,9 +32,9 @@ AttributionRecorder& AttributionService::Recorder() {
     return *Slot();
 }
 
-void AttributionService::UseLogFile() {
+void AttributionService::UseLogFile(const std::filesystem::path& store) {
     SetRecorder(
-        std::make_unique<JsonLinesAttributionRecorder>(BuildSettings::AttributionLogPath()));
+        std::make_unique<JsonLinesAttributionRecorder>(BuildSettings::AttributionLogPath(store)));
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -17,8 +18,9 @@ public:
     // A null recorder puts back a fresh MemoryAttributionRecorder.
     static void SetRecorder(std::unique_ptr<AttributionRecorder> recorder);
     static AttributionRecorder& Recorder();
-    // Installs a JsonLinesAttributionRecorder at BuildSettings::AttributionLogPath().
-    static void UseLogFile();
+    // Installs a JsonLinesAttributionRecorder at BuildSettings::AttributionLogPath(store),
+    // beside the preference store in use.
+    static void UseLogFile(const std::filesystem::path& store);
 
 private:
     static std::unique_ptr<AttributionRecorder>& Slot();

@@ -18,6 +18,7 @@ constexpr std::array<std::string_view, BuildSettings::kAttributionEventCount> kD
 struct Values {
     BuildSettings::AttributionEventIds attributionEvents;
     std::filesystem::path attributionLogPath;
+    bool attributionLogSet = false;  // by the environment
     std::string backendUrl;
     std::string worldTimeUrl;
     std::string timeFileUrl;
@@ -30,6 +31,7 @@ struct Values {
     double houseAdSeconds = 15;
     std::string houseAdFill;
     std::filesystem::path analyticsLogPath;
+    bool analyticsLogSet = false;
 };
 
 std::optional<std::string> Env(const char* name) {
@@ -174,6 +176,7 @@ void ReadServices(Values& values) {
     values.houseAdFill = ReadHouseAdFill();
     if (const auto path = Env("TIRVANDEL_ANALYTICS_LOG")) {
         values.analyticsLogPath = *path;
+        values.analyticsLogSet = true;
     } else {
         values.analyticsLogPath =
             engine::PlayerPrefs::DefaultPath().parent_path() / "analytics.jsonl";
@@ -191,6 +194,7 @@ Values Read() {
     values.attributionEvents = ReadAttributionEvents();
     if (const auto path = Env("TIRVANDEL_ATTRIBUTION_LOG")) {
         values.attributionLogPath = *path;
+        values.attributionLogSet = true;
     } else {
         values.attributionLogPath =
             engine::PlayerPrefs::DefaultPath().parent_path() / "attribution.jsonl";
@@ -218,6 +222,11 @@ const BuildSettings::AttributionEventIds& BuildSettings::AttributionEvents() {
 
 const std::filesystem::path& BuildSettings::AttributionLogPath() {
     return Current().attributionLogPath;
+}
+
+std::filesystem::path BuildSettings::AttributionLogPath(const std::filesystem::path& store) {
+    return Current().attributionLogSet ? Current().attributionLogPath
+                                       : store.parent_path() / "attribution.jsonl";
 }
 
 const std::string& BuildSettings::BackendUrl() {
@@ -292,6 +301,11 @@ const std::string& BuildSettings::HouseAdFill() {
 
 const std::filesystem::path& BuildSettings::AnalyticsLogPath() {
     return Current().analyticsLogPath;
+}
+
+std::filesystem::path BuildSettings::AnalyticsLogPath(const std::filesystem::path& store) {
+    return Current().analyticsLogSet ? Current().analyticsLogPath
+                                     : store.parent_path() / "analytics.jsonl";
 }
 
 void BuildSettings::Reload() {

@@ -20,8 +20,10 @@ public:
     // Override: TIRVANDEL_ATTRIBUTION_EVENTS, the five ids joined with commas.
     static const AttributionEventIds& AttributionEvents();
     // Where the attribution layer appends its JSON lines. Override: TIRVANDEL_ATTRIBUTION_LOG;
-    // default: attribution.jsonl beside the player's preference store.
+    // default: attribution.jsonl beside the preference store at `store` (without it, the
+    // player's default store).
     static const std::filesystem::path& AttributionLogPath();
+    static std::filesystem::path AttributionLogPath(const std::filesystem::path& store);
 
     // Base URLs (scheme, host, port) of the outside services; the paths below are appended. The
     // backend answers the daily word, the version check and the remote configuration.
@@ -60,8 +62,10 @@ public:
     // Whether house ads load: "ok", "none" (no fill) or "error". Override: TIRVANDEL_HOUSE_AD_FILL.
     static const std::string& HouseAdFill();
     // Where analytics and game analytics append their JSON lines. Override:
-    // TIRVANDEL_ANALYTICS_LOG; default: analytics.jsonl beside the player's preference store.
+    // TIRVANDEL_ANALYTICS_LOG; default: analytics.jsonl beside the preference store at `store`
+    // (without it, the player's default store).
     static const std::filesystem::path& AnalyticsLogPath();
+    static std::filesystem::path AnalyticsLogPath(const std::filesystem::path& store);
     // Reads the environment again (tests change it).
     static void Reload();
 };

@@ -49,8 +49,8 @@ void OutsideServices::SetRemoteConfig(std::unique_ptr<RemoteConfigService> servi
                              : std::make_unique<BackendRemoteConfig>(BuildSettings::BackendUrl());
 }
 
-void OutsideServices::UseLogFile() {
-    SetAnalytics(std::make_unique<LocalAnalytics>(BuildSettings::AnalyticsLogPath()));
+void OutsideServices::UseLogFile(const std::filesystem::path& store) {
+    SetAnalytics(std::make_unique<LocalAnalytics>(BuildSettings::AnalyticsLogPath(store)));
 }
 
 void OutsideServices::ResetAnalytics() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "game/services/AnalyticsService.h"
@@ -29,8 +30,8 @@ public:
         AnalyticsSlot() = shared;
         GameAnalyticsSlot() = shared;
     }
-    // Analytics into BuildSettings::AnalyticsLogPath().
-    static void UseLogFile();
+    // Analytics into BuildSettings::AnalyticsLogPath(store), beside the preference store in use.
+    static void UseLogFile(const std::filesystem::path& store);
     static void ResetAnalytics();
 
 private:

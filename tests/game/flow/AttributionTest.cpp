@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/services/AttributionService.h"
 #include "game/services/BuildSettings.h"
 #include "game/services/MemoryAttributionRecorder.h"
@@ -55,7 +56,7 @@ TEST_F(AttributionTest, TheLogFileGetsOneJsonLineAnEventInOrder) {
     setenv("TIRVANDEL_ATTRIBUTION_LOG", file.c_str(), 1);
     BuildSettings::Reload();
     ASSERT_EQ(BuildSettings::AttributionLogPath(), file);
-    AttributionService::UseLogFile();
+    AttributionService::UseLogFile(dir_ / "elsewhere" / "prefs.sqlite3");  // the setting wins
     AttributionService::TrackEvent("abcde");
     AttributionService::TrackEvent("fghij");
 
@@ -76,9 +77,29 @@ TEST_F(AttributionTest, AnUnwritableFileKeepsTheEventInTheLog) {
     fs::create_directories(dir_ / "a-directory");
     setenv("TIRVANDEL_ATTRIBUTION_LOG", (dir_ / "a-directory").c_str(), 1);
     BuildSettings::Reload();
-    AttributionService::UseLogFile();
+    AttributionService::UseLogFile(engine::PlayerPrefs::DefaultPath());
     AttributionService::TrackEvent("abcde");
     EXPECT_TRUE(LoggedAt(engine::LogLevel::Error, "\"event\":\"abcde\""));
+}
+
+// A game started with its own preference store (--prefs FILE) keeps its lines beside that store,
+// not beside the player's default one.
+TEST_F(AttributionTest, WithoutASettingTheLinesGoBesideThePreferenceStoreInUse) {
+    unsetenv("TIRVANDEL_ATTRIBUTION_LOG");
+    unsetenv("TIRVANDEL_ANALYTICS_LOG");
+    BuildSettings::Reload();
+    const fs::path store = dir_ / "mine" / "prefs.sqlite3";
+    EXPECT_EQ(BuildSettings::AttributionLogPath(store), dir_ / "mine" / "attribution.jsonl");
+    EXPECT_EQ(BuildSettings::AnalyticsLogPath(store), dir_ / "mine" / "analytics.jsonl");
+    EXPECT_EQ(BuildSettings::AttributionLogPath(engine::PlayerPrefs::DefaultPath()),
+              BuildSettings::AttributionLogPath());
+
+    AttributionService::UseLogFile(store);
+    AttributionService::TrackEvent("abcde");
+    std::ifstream in(dir_ / "mine" / "attribution.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line)) << "nothing beside the store";
+    EXPECT_EQ(nlohmann::json::parse(line)["event"], "abcde");
 }
 
 TEST_F(AttributionTest, EventIdsAreFiveLowerCaseLettersAndOnlyAWellFormedOverrideReplacesThem) {
