@@ -51,7 +51,7 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() : opening_(std::make_shared<Opening
                          SDL_GetError());
         } else if (!(mix = MixerLibrary::Get())) {
             Log::Warning("Audio: no SDL_mixer, playing silently");
-        } else if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        } else if (mix->OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kSpeakers, 1024) != 0) {
             Log::Warning(std::string("Audio: no sound device, playing silently: ") +
                          Mix_GetError());
         } else {

@@ -27,6 +27,10 @@ class MixerLibrary;
 class SdlMixerAudioBackend : public AudioBackend {
 public:
     static constexpr int kChannels = 32;
+    // What the device is opened with: 16-bit samples (SDL_mixer's default format), stereo.
+    static constexpr int kSampleRate = 44100;
+    static constexpr int kSpeakers = 2;
+    static constexpr int kBytesPerSample = 2;
     // Runs first on the opening thread; lets a test hold the opening back.
     static inline std::function<void()> beforeOpening;
 

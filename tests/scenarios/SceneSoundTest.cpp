@@ -359,10 +359,12 @@ TEST_F(SceneSoundOnDevice, AClickIsHeardWithSoundOnAndSilentWithSoundOff) {
 TEST_F(SceneSoundOnDevice, TheMusicDecodesWholeFromOggVorbis) {
     engine::SdlMixerAudioBackend device;
     ASSERT_TRUE(device.IsOpen());
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
-    const int bytesPerSecond = rate * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    // Clips are converted to the device's format as they load.
+    static_assert(SDL_AUDIO_BITSIZE(MIX_DEFAULT_FORMAT) / 8 ==
+                  engine::SdlMixerAudioBackend::kBytesPerSample);
+    const int bytesPerSecond = engine::SdlMixerAudioBackend::kSampleRate *
+                               engine::SdlMixerAudioBackend::kSpeakers *
+                               engine::SdlMixerAudioBackend::kBytesPerSample;
     struct Case {
         const char* clip;
         double seconds;
