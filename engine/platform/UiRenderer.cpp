@@ -372,10 +372,32 @@ struct Mesh {
         return static_cast<int>(vertices.size()) - 1;
     }
     void Triangle(int a, int b, int c) { indices.insert(indices.end(), {a, b, c}); }
-    // `uvScale`: the share of the texture that is the picture (see MadeTexture).
-    void Draw(SDL_Renderer* renderer, SDL_Texture* texture, Vec2 uvScale = {1, 1}) const {
-        if (indices.empty()) {
-            return;
+    // Whether any of it can land inside `clip` (an empty rectangle: no clip).
+    bool Reaches(const SDL_Rect& clip) const {
+        if (vertices.empty()) {
+            return false;
+        }
+        if (SDL_RectEmpty(&clip)) {
+            return true;
+        }
+        float left = vertices[0].position.x, right = left;
+        float top = vertices[0].position.y, bottom = top;
+        for (const SDL_Vertex& vertex : vertices) {
+            left = std::min(left, vertex.position.x);
+            right = std::max(right, vertex.position.x);
+            top = std::min(top, vertex.position.y);
+            bottom = std::max(bottom, vertex.position.y);
+        }
+        return right > clip.x && left < clip.x + clip.w && bottom > clip.y && top < clip.y + clip.h;
+    }
+    // `uvScale`: the share of the texture that is the picture (see MadeTexture). Whatever lies
+    // wholly outside the clip is not sent: off-screen pages of a pager are most of a frame's
+    // draws, and each costs the GL its setup even when it fills nothing. True when sent.
+    bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, Vec2 uvScale = {1, 1}) const {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (indices.empty() || !Reaches(clip)) {
+            return false;
         }
         const std::vector<SDL_Vertex>* drawn = &vertices;
         std::vector<SDL_Vertex> scaled;
@@ -406,6 +428,7 @@ struct Mesh {
         }
         SDL_RenderGeometry(renderer, texture, drawn->data(), static_cast<int>(drawn->size()),
                            order.data(), static_cast<int>(order.size()));
+        return true;
     }
 };
 
@@ -631,6 +654,7 @@ std::u16string UiRenderer::Glyphs(std::u16string_view text, DigitShapes shapes) 
 
 void UiRenderer::Draw(const World& world) {
     ++drawCount_;
+    drawCalls_ = 0;
     if (const int scene = SceneManager::ActiveBuildIndex(); scene != drawnScene_) {
         EndWatch();
         drawnScene_ = scene;
@@ -679,7 +703,7 @@ void UiRenderer::Draw(const World& world) {
         mesh.Add({c.x, c.y + c.h}, ground);
         mesh.Triangle(0, 1, 2);
         mesh.Triangle(0, 2, 3);
-        mesh.Draw(renderer_, White());
+        drawCalls_ += mesh.Draw(renderer_, White());
     }
     SDL_RenderSetClipRect(renderer_, &canvasRect);
 
@@ -966,7 +990,7 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
                 mesh.Add(P.Apply({r.x, r.y}), sdlColor, {0, 1});
                 mesh.Triangle(0, 1, 2);
                 mesh.Triangle(0, 2, 3);
-                mesh.Draw(renderer_, picture->texture, picture->uvScale);
+                drawCalls_ += mesh.Draw(renderer_, picture->texture, picture->uvScale);
                 return;
             }
             bool closed = true;
@@ -976,7 +1000,7 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
                 AddFan(mesh, P,
                        closed ? Centroid(outline) : Vec2{r.x + r.width / 2, r.y + r.height / 2},
                        outline, closed, sdlColor, &r);
-                mesh.Draw(renderer_, picture->texture, picture->uvScale);
+                drawCalls_ += mesh.Draw(renderer_, picture->texture, picture->uvScale);
             }
             return;
         }
@@ -1014,7 +1038,7 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
     } else {
         AddFan(mesh, P, {r.x + r.width / 2, r.y + r.height / 2}, outline, false, sdlColor, nullptr);
     }
-    mesh.Draw(renderer_, White());
+    drawCalls_ += mesh.Draw(renderer_, White());
 }
 
 UiRenderer::Cached* UiRenderer::PictureFor(const Image& image, const SpritePtr& sprite,
@@ -1234,7 +1258,7 @@ void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node
         }
         mesh.Triangle(0, 1, 2);
         mesh.Triangle(0, 2, 3);
-        mesh.Draw(renderer_, line->texture, line->uvScale);
+        drawCalls_ += mesh.Draw(renderer_, line->texture, line->uvScale);
     }
 }
 

@@ -80,6 +80,9 @@ public:
     static constexpr const char* kSceneNoteHeader = "tirvandel scene textures 1";
 
     std::size_t CachedTextureCount() const { return pictures_.size() + texts_.size(); }
+    // The geometry calls the last Draw sent to SDL; what lies wholly outside the visible
+    // rectangle (or a mask's) is not sent.
+    std::size_t LastDrawCalls() const { return drawCalls_; }
 
     // A texture of the surface, widened where a side is a power of two: software GL (Mesa's
     // llvmpipe) makes a shader variant for each kind of texture, such a side is a kind of its
@@ -172,7 +175,8 @@ private:
     static inline Color canvas_{1, 1, 1, 1};
     static inline DigitShapes digitShapes_ = DigitShapes::AsGiven;
     std::uint64_t drawCount_ = 0;
-    SDL_Rect output_{};  // where the canvas is drawn, in output pixels
+    std::size_t drawCalls_ = 0;  // of the Draw in progress or the last one
+    SDL_Rect output_{};          // where the canvas is drawn, in output pixels
     std::map<std::tuple<std::string, int, int>, Cached> pictures_;
     std::map<std::tuple<std::string, int, int>, Cached> texts_;
     std::set<std::string> badPictures_;

@@ -346,6 +346,40 @@ TEST_F(PlatformUiRenderer, AMaskCutsWhatLiesBelowItForTheEyeAndForTouches) {
     EXPECT_EQ(EventSystem::HitTest(World::Current(), middle + Vec2{400, 0}), nullptr);
 }
 
+TEST_F(PlatformUiRenderer, WhatLiesWhollyOutsideTheVisibleRectangleIsNotSent) {
+    struct Case {
+        const char* what;
+        Vec2 centre;
+        bool inMask;
+        bool sent;
+    };
+    // The mask is 300 x 300 about the middle; each box is 100 x 100.
+    const Case cases[] = {
+        {"inside the mask", {0, 0}, true, true},
+        {"across the mask's edge", {150, 0}, true, true},
+        {"beyond the mask, on the canvas", {400, 0}, true, false},
+        {"beyond the canvas", {0, 1100}, false, false},
+        {"across the canvas's edge", {0, 950}, false, true},
+    };
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        GameObject* window = World::Current().CreateObject("window");
+        window->transform().Place({0.5f, 0.5f}, {0, 0}, {300, 300});
+        window->AddComponent<RectMask>();
+        Box(c.centre, {100, 100}, kRedColor, c.inMask ? window : nullptr);
+        UiRenderer ui(renderer);
+        ui.Draw(World::Current());
+        EXPECT_EQ(ui.LastDrawCalls(), c.sent ? 1u : 0u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
 TEST_F(PlatformUiRenderer, TintsSpritePicturesAndShowsAMissingOneAsItsShape) {
     testing_support::ExpectLog expected(engine::LogLevel::Warning,
                                         "UiRenderer: cannot load the picture");
