@@ -126,6 +126,14 @@ fs::path PictureCache::DefaultFolder() {
     return {};
 }
 
+bool PictureCache::SetRasteriser(std::string rasteriser) {
+    if (rasteriser == rasteriser_) {
+        return false;
+    }
+    rasteriser_ = std::move(rasteriser);
+    return true;
+}
+
 std::uint64_t PictureCache::Key(std::string_view source) const {
     const std::uint64_t seed = Hash(rasteriser_.data(), rasteriser_.size(), 0x7469727661ull);
     return Hash(source.data(), source.size(), seed);

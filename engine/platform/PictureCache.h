@@ -51,6 +51,10 @@ public:
     static std::filesystem::path DefaultFolder();
 
     const std::filesystem::path& folder() const { return folder_; }
+    const std::string& rasteriser() const { return rasteriser_; }
+    // Entries are found (and stored) by this rasteriser from now on; true when it is another
+    // than before. Like Find and Store, from the thread that uses the cache.
+    bool SetRasteriser(std::string rasteriser);
     std::optional<Pixels> Find(std::string_view source, int width, int height);
     // Starts reading these entries (file names, as EntryPath gives them) into memory on a
     // thread of its own, so that a Find soon after (the first frame's, while the window is

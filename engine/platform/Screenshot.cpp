@@ -1,7 +1,6 @@
 #include "engine/platform/Screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <fstream>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/ImageLibrary.h"
 #include "engine/platform/UiRenderer.h"
 
 namespace engine {
@@ -25,6 +25,11 @@ size_t SDLCALL AppendBytes(SDL_RWops* context, const void* data, size_t size, si
 }
 
 bool SavePng(SDL_Surface* surface, const std::string& path) {
+    const ImageLibrary* image = ImageLibrary::Get();
+    if (!image) {
+        Log::Error("Screenshot: cannot encode " + path + " without SDL_image");
+        return false;
+    }
     std::vector<char> bytes;
     SDL_RWops* sink = SDL_AllocRW();
     if (!sink) {
@@ -41,7 +46,7 @@ bool SavePng(SDL_Surface* surface, const std::string& path) {
         return 0;
     };
     sink->hidden.unknown.data1 = &bytes;
-    if (IMG_SavePNG_RW(surface, sink, 1) != 0) {
+    if (image->SavePNG_RW(surface, sink, 1) != 0) {
         Log::Error("Screenshot: cannot encode " + path + ": " + IMG_GetError());
         return false;
     }

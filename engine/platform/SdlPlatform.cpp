@@ -1,7 +1,5 @@
 #include "engine/platform/SdlPlatform.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/WakeSchedule.h"
 #include "engine/core/World.h"
+#include "engine/platform/ImageLibrary.h"
 #include "engine/platform/PictureCache.h"
 #include "engine/platform/SdlClipboardBackend.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
@@ -32,6 +31,9 @@ SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() {
     FirstFrameGate::Open();  // nothing that waits for a frame waits for one that never comes
+    if (imageLoader_.joinable()) {
+        imageLoader_.join();
+    }
     if (ownsAudio_) {
         Audio::SetBackend(nullptr);
     }
@@ -48,9 +50,6 @@ SdlPlatform::~SdlPlatform() {
     }
     if (wakeEvent_ != 0) {
         MainThreadQueue::SetWakeHook(nullptr);
-    }
-    if (imageInit_) {
-        IMG_Quit();
     }
     if (videoInit_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -79,7 +78,6 @@ bool SdlPlatform::Open(const Options& options) {
             pictures_->Preload(UiRenderer::NotedEntries(*pictures_, options.firstScene));
         }
     }
-    imageInit_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
 
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options.width, options.height,
@@ -179,6 +177,9 @@ void SdlPlatform::Tick(double plannedSeconds) {
         SDL_RenderPresent(renderer_);
         if (drawCount_++ == 0) {
             FirstFrameGate::Open();
+            if (!ImageLibrary::Loaded()) {
+                imageLoader_ = std::thread([] { ImageLibrary::Get(); });
+            }
         }
         report_.Frame(tickStart, tickCount_, SceneManager::ActiveBuildIndex());
     }
@@ -191,6 +192,10 @@ bool SdlPlatform::Step() {
     const double frameSeconds = 1.0 / kFramesPerSecond;
     if (drawCount_ > 0 && !script_.Finished()) {
         PlayScript();
+    }
+    if (imageLoader_.joinable() && ImageLibrary::Loaded()) {
+        imageLoader_.join();
+        ui_->FollowRasteriser();
     }
     // Sleep until the next frame, routine or timer is due; any event, a posted completion
     // included, wakes it early.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/Math.h"
 #include "engine/platform/FrameReport.h"
@@ -84,7 +85,9 @@ private:
     bool ownsAudio_ = false;
     bool ownsClipboard_ = false;
     bool videoInit_ = false;
-    bool imageInit_ = false;
+    // Loads SDL_image once the first frame is out, so that a start that drew from the picture
+    // cache finds its pictures by the loaded version's entries soon after.
+    std::thread imageLoader_;
     bool running_ = false;
     std::uint64_t lastTick_ = 0;
     bool drewLastFrame_ = true;

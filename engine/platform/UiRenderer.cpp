@@ -1,7 +1,5 @@
 #include "engine/platform/UiRenderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -27,6 +25,7 @@
 #include "engine/core/Utf.h"
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
+#include "engine/platform/ImageLibrary.h"
 #include "engine/platform/PictureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -580,9 +579,13 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, PictureCache* cache)
     : renderer_(renderer), cache_(cache) {}
 
 std::string UiRenderer::Rasteriser() {
-    const SDL_version* linked = IMG_Linked_Version();
-    return "SDL_image " + std::to_string(linked->major) + "." + std::to_string(linked->minor) +
-           "." + std::to_string(linked->patch);
+    return ImageLibrary::Rasteriser();
+}
+
+void UiRenderer::FollowRasteriser() {
+    if (cache_) {
+        cache_->SetRasteriser(Rasteriser());
+    }
 }
 
 UiRenderer::~UiRenderer() {
@@ -1355,21 +1358,33 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
             if (cache_) {
                 cacheEntry = cache_->EntryPath(svgText, width, height).filename().string();
             }
-            if (cache_ && (cached = cache_->Find(svgText, width, height))) {
+            cached = cache_ ? cache_->Find(svgText, width, height) : std::nullopt;
+            // A miss loads the rasteriser; once loaded, the cache knows entries by its own
+            // version, which may find one the built version did not.
+            const ImageLibrary* image = cached ? nullptr : ImageLibrary::Get();
+            if (image && cache_ && cache_->SetRasteriser(Rasteriser())) {
+                cacheEntry = cache_->EntryPath(svgText, width, height).filename().string();
+                cached = cache_->Find(svgText, width, height);
+            }
+            if (cached) {
                 surface = SDL_CreateRGBSurfaceWithFormatFrom(cached->rgba.data(), cached->width,
                                                              cached->height, 32, cached->width * 4,
                                                              SDL_PIXELFORMAT_RGBA32);
+            } else if (!image) {
+                refused = "SDL_image cannot be loaded";
             } else if (SDL_RWops* rw =
                            SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()))) {
-                surface = IMG_LoadSizedSVG_RW(rw, width, height);
+                surface = image->LoadSizedSVG_RW(rw, width, height);
                 SDL_RWclose(rw);
                 if (surface && cache_) {
                     StoreInCache(*cache_, svgText, width, height, surface);
                 }
             }
         }
+    } else if (const ImageLibrary* image = ImageLibrary::Get(); !image) {
+        refused = "SDL_image cannot be loaded";
     } else if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-        surface = IMG_Load_RW(rw, 0);
+        surface = image->Load_RW(rw, 0);
         SDL_RWclose(rw);
     }
     if (!surface) {

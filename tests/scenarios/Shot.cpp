@@ -1,12 +1,13 @@
 #include "Shot.h"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+
+#include "engine/platform/ImageLibrary.h"
 
 namespace scenario {
 
@@ -16,7 +17,8 @@ constexpr float kReferenceWidth = 1080;
 constexpr float kReferenceHeight = 1920;
 
 SDL_Surface* Load(const std::filesystem::path& png) {
-    SDL_Surface* loaded = IMG_Load(png.c_str());
+    const engine::ImageLibrary* image = engine::ImageLibrary::Get();
+    SDL_Surface* loaded = image ? image->Load_RW(SDL_RWFromFile(png.c_str(), "rb"), 1) : nullptr;
     if (loaded == nullptr) {
         ADD_FAILURE() << "cannot read " << png << ": " << IMG_GetError();
         return nullptr;

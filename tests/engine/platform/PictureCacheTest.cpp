@@ -95,6 +95,11 @@ TEST_F(PictureCacheTest, ALaterStartFindsThePictureByItsBytesSizeAndRasteriser) 
     EXPECT_FALSE(next.Find(kSvg, 6, 4)) << "another size";
     EXPECT_FALSE(next.Find(kSvg + " ", 3, 2)) << "the SVG changed since";
     EXPECT_FALSE(PictureCache(dir_, "rasteriser 2").Find(kSvg, 3, 2)) << "another rasteriser";
+    EXPECT_FALSE(next.SetRasteriser(kRasteriser)) << "the same";
+    EXPECT_TRUE(next.SetRasteriser("rasteriser 2"));
+    EXPECT_FALSE(next.Find(kSvg, 3, 2)) << "found by the rasteriser set since";
+    EXPECT_TRUE(next.SetRasteriser(kRasteriser));
+    EXPECT_TRUE(next.Find(kSvg, 3, 2));
     EXPECT_EQ(Warnings("PictureCache"), 0) << "a miss is no fault";
 
     // A changed SVG gets its own entry; the old picture is not drawn for it.

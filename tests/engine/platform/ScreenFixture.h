@@ -1,7 +1,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/ImageLibrary.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -114,7 +114,9 @@ protected:
             ADD_FAILURE() << "no screenshot";
             return std::make_unique<Picture>(nullptr);
         }
-        SDL_Surface* loaded = IMG_Load(path.c_str());
+        const ImageLibrary* image = ImageLibrary::Get();
+        SDL_Surface* loaded =
+            image ? image->Load_RW(SDL_RWFromFile(path.c_str(), "rb"), 1) : nullptr;
         SDL_Surface* rgba =
             loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         if (loaded) {

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Utf.h"
+#include "engine/platform/ImageLibrary.h"
 #include "engine/platform/PictureCache.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/ui/Button.h"
@@ -509,6 +510,44 @@ TEST_F(PlatformUiRenderer, ALaterStartDrawsAPictureFromTheDiskCacheUntilItsSvgCh
         cache.Flush();
         EXPECT_TRUE(std::filesystem::exists(cache.EntryPath(text + "<!-- changed -->", 200, 200)));
     }
+    ::unsetenv("TIRVANDEL_ASSETS");
+    EXPECT_TRUE(Log::TakeCaptured().empty());
+}
+
+// Not loading SDL_image at all is what keeps a start that finds its pictures in the cache
+// quick; whether it is loaded shows only in a process of its own, as ctest runs each test.
+TEST_F(PlatformUiRenderer, PicturesFromTheDiskCacheNeedNoSdlImageAndAMissLoadsIt) {
+    if (ImageLibrary::Loaded()) {
+        GTEST_SKIP() << "an earlier test of this process loaded SDL_image";
+    }
+    UseOwnAssets();
+    WritePicture("cached.svg", kWhiteSquare);
+    WritePicture("new.svg", kWhiteHalf);
+    const std::filesystem::path folder = dir_ / "cache";
+    const std::string built = UiRenderer::Rasteriser();
+    {
+        // As an earlier start left it: the entry says "red" where SDL_image would make white.
+        PictureCache cache(folder, built);
+        PictureCache::Pixels red{200, 200, {}};
+        for (int i = 0; i < 200 * 200; ++i) {
+            red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
+        }
+        cache.Store(kWhiteSquare, 200, 200, red);
+    }
+    PictureCache cache(folder, built);
+    Image* cached = Box({-300, 0}, {200, 200}, Color::White())->GetComponent<Image>();
+    cached->SetSprite(Sprite::Get("pictures/cached.svg"));
+    auto first = DrawWith(&cache);
+    EXPECT_TRUE(Near(first->At(X(-300), Y(0)), kRed)) << "drawn from the cache";
+    EXPECT_FALSE(ImageLibrary::Loaded());
+
+    Image* missing = Box({300, 0}, {200, 200}, kBlueColor)->GetComponent<Image>();
+    missing->SetSprite(Sprite::Get("pictures/new.svg"));
+    auto second = DrawWith(&cache);
+    EXPECT_TRUE(ImageLibrary::Loaded());
+    EXPECT_TRUE(Near(second->At(X(250), Y(0)), kBlue)) << "rasterised: its left half";
+    EXPECT_TRUE(Near(second->At(X(350), Y(0)), kWhite)) << "and its transparent half";
+    EXPECT_EQ(cache.rasteriser(), ImageLibrary::Rasteriser()) << "the loaded library's version";
     ::unsetenv("TIRVANDEL_ASSETS");
     EXPECT_TRUE(Log::TakeCaptured().empty());
 }
