@@ -27,6 +27,18 @@ public:
     // The address of `name`, or null; no log line (for what the library may lack).
     void* Find(const char* name) const;
 
+    // One table of a library's functions for the whole process, filled by its private `Load`
+    // on the first call, from whichever thread makes it (later ones wait for it); null when
+    // that failed. `Functions` makes SharedLibrary its friend.
+    template <class Functions>
+    static const Functions* LoadOnce() {
+        static const Functions* const functions = [] {
+            static Functions loaded;
+            return loaded.Load() ? &loaded : nullptr;
+        }();
+        return functions;
+    }
+
 private:
     void Missing(const char* name) const;
 

@@ -5,11 +5,7 @@
 namespace engine {
 
 const CurlLibrary* CurlLibrary::Get() {
-    static const CurlLibrary* const library = [] {
-        static CurlLibrary loaded;
-        return loaded.Load() ? &loaded : nullptr;
-    }();
-    return library;
+    return SharedLibrary::LoadOnce<CurlLibrary>();
 }
 
 bool CurlLibrary::Load() {

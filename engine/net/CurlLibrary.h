@@ -33,6 +33,7 @@ public:
     void (*tls_thread_stop)() = nullptr;
 
 private:
+    friend class SharedLibrary;
     CurlLibrary() = default;
     bool Load();
 };

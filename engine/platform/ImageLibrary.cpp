@@ -17,12 +17,8 @@ std::string VersionName(const SDL_version& version) {
 }  // namespace
 
 const ImageLibrary* ImageLibrary::Get() {
-    static const ImageLibrary* const library = [] {
-        static ImageLibrary made;
-        const ImageLibrary* result = made.Load() ? &made : nullptr;
-        loaded = true;
-        return result;
-    }();
+    const ImageLibrary* library = SharedLibrary::LoadOnce<ImageLibrary>();
+    loaded = true;
     return library;
 }
 

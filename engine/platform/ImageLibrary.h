@@ -30,6 +30,7 @@ public:
     decltype(&IMG_SavePNG_RW) SavePNG_RW = nullptr;
 
 private:
+    friend class SharedLibrary;
     ImageLibrary() = default;
     bool Load();
 };

@@ -9,11 +9,7 @@
 namespace engine {
 
 const MixerLibrary* MixerLibrary::Get() {
-    static const MixerLibrary* const library = [] {
-        static MixerLibrary loaded;
-        return loaded.Load() ? &loaded : nullptr;
-    }();
-    return library;
+    return SharedLibrary::LoadOnce<MixerLibrary>();
 }
 
 bool MixerLibrary::Load() {

@@ -31,6 +31,7 @@ public:
     decltype(&Mix_GroupAvailable) GroupAvailable = nullptr;
 
 private:
+    friend class SharedLibrary;
     MixerLibrary() = default;
     bool Load();
 };

@@ -44,6 +44,19 @@ Rgba OverWhite(Color c, float a) {
 
 using PlatformUiRenderer = ScreenFixture;
 
+// SDL's software renderer on a 1080 x 1920 surface: what the renderer sends, read back.
+struct SoftwareScreen {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    ~SoftwareScreen() {
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        SDL_FreeSurface(surface);
+    }
+};
+
 TEST_F(PlatformUiRenderer, DrawsEachImageInItsColourOverTheCanvas) {
     struct Case {
         Vec2 centre;
@@ -362,10 +375,8 @@ TEST_F(PlatformUiRenderer, WhatLiesWhollyOutsideTheVisibleRectangleIsNotSent) {
         {"beyond the canvas", {0, 1100}, false, false},
         {"across the canvas's edge", {0, 950}, false, true},
     };
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SoftwareScreen output;
+    ASSERT_NE(output.renderer, nullptr) << SDL_GetError();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Engine::Reset();
@@ -373,12 +384,10 @@ TEST_F(PlatformUiRenderer, WhatLiesWhollyOutsideTheVisibleRectangleIsNotSent) {
         window->transform().Place({0.5f, 0.5f}, {0, 0}, {300, 300});
         window->AddComponent<RectMask>();
         Box(c.centre, {100, 100}, kRedColor, c.inMask ? window : nullptr);
-        UiRenderer ui(renderer);
+        UiRenderer ui(output.renderer);
         ui.Draw(World::Current());
         EXPECT_EQ(ui.LastDrawCalls(), c.sent ? 1u : 0u);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 }
 
 TEST_F(PlatformUiRenderer, TintsSpritePicturesAndShowsAMissingOneAsItsShape) {
@@ -564,12 +573,10 @@ TEST_F(PlatformUiRenderer, APictureAskedForAheadIsMadeBeforeTheFrameThatShowsIt)
     hidden->SetActive(false);
     GameObject* gone = Box({0, 300}, {100, 100}, kRedColor);
 
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SoftwareScreen output;
+    ASSERT_NE(output.renderer, nullptr) << SDL_GetError();
     {
-        UiRenderer ui(renderer);
+        UiRenderer ui(output.renderer);
         EXPECT_FALSE(ui.PrefetchOne()) << "nothing asked";
         PicturePrefetch::Ask(*shown, Sprite::Get("pictures/b.svg"));
         EXPECT_FALSE(ui.PrefetchOne()) << "no frame drawn yet: sizes unknown";
@@ -591,8 +598,6 @@ TEST_F(PlatformUiRenderer, APictureAskedForAheadIsMadeBeforeTheFrameThatShowsIt)
         ui.Draw(World::Current());
         EXPECT_EQ(ui.CachedTextureCount(), drawn + 2);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
     ::unsetenv("TIRVANDEL_ASSETS");
 }
 
@@ -604,27 +609,23 @@ TEST_F(PlatformUiRenderer, AScaledPictureIsMadeOnceAtItsSizeAtRestAndDrawnScaled
     Image* picture = Box({0, 0}, {200, 200}, kBlueColor, panel)->GetComponent<Image>();
     picture->SetSprite(Sprite::Get("pictures/full.svg"));
 
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SoftwareScreen output;
+    ASSERT_NE(output.renderer, nullptr) << SDL_GetError();
     {
-        UiRenderer ui(renderer);
+        UiRenderer ui(output.renderer);
         // A pop-in: the panel grows past its size and settles, a frame at each scale.
         for (float scale : {0.3f, 0.55f, 0.8f, 1.05f, 1.1f, 1.02f, 1.f}) {
             panel->transform().SetLocalScale({scale, scale, 1});
             ui.Draw(World::Current());
-            SDL_RenderPresent(renderer);
+            SDL_RenderPresent(output.renderer);
             if (scale == 1.1f) {
-                Picture shot(SDL_DuplicateSurface(surface));
+                Picture shot(SDL_DuplicateSurface(output.surface));
                 EXPECT_TRUE(Near(shot.At(X(105), Y(0)), kBlue)) << "drawn at the scaled size";
                 EXPECT_TRUE(Near(shot.At(X(115), Y(0)), kWhite));
             }
         }
         EXPECT_EQ(ui.CachedTextureCount(), 1u) << "one rasterisation for the whole animation";
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
     ::unsetenv("TIRVANDEL_ASSETS");
 }
 
@@ -881,12 +882,10 @@ TEST_F(PlatformUiRenderer, APanelThatComesLaterIsMadeWhileItWaitsAndItsEntranceM
     text->SetText(u"\u0645\uFE8E\uFEE0\uFEB3\n\uFEE1\uFEE3\uFEE4\uFEE2");
     text->SetFontSize(80);
 
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SoftwareScreen output;
+    ASSERT_NE(output.renderer, nullptr) << SDL_GetError();
     {
-        UiRenderer ui(renderer);
+        UiRenderer ui(output.renderer);
         ui.Draw(World::Current());
         const std::size_t shown = ui.CachedTextureCount();
         PicturePrefetch::AskTree(*panel);
@@ -909,8 +908,8 @@ TEST_F(PlatformUiRenderer, APanelThatComesLaterIsMadeWhileItWaitsAndItsEntranceM
         auto inkWidth = [&](float scale) {
             panel->transform().SetLocalScale({scale, scale, 1});
             ui.Draw(World::Current());
-            SDL_RenderPresent(renderer);
-            Picture shot(SDL_DuplicateSurface(surface));
+            SDL_RenderPresent(output.renderer);
+            Picture shot(SDL_DuplicateSurface(output.surface));
             const Ink ink = FindInk(shot, 0, Y(-160), 1080, Y(160));
             return ink.maxX - ink.minX;
         };
@@ -919,8 +918,6 @@ TEST_F(PlatformUiRenderer, APanelThatComesLaterIsMadeWhileItWaitsAndItsEntranceM
         EXPECT_NEAR(inkWidth(1.5f), atRest * 1.5, atRest * 0.08);
         EXPECT_EQ(ui.CachedTextureCount(), made);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
     ::unsetenv("TIRVANDEL_ASSETS");
 }
 
@@ -940,10 +937,8 @@ TEST_F(PlatformUiRenderer, WhatAnOpaqueScreenOverTheWholeCanvasHidesIsNotDrawn) 
         {"with rounded corners", {1080, 1920}, 1, 40, false},
         {"a little short of an edge", {1076, 1920}, 1, 0, false},
     };
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SoftwareScreen output;
+    ASSERT_NE(output.renderer, nullptr) << SDL_GetError();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Engine::Reset();
@@ -953,12 +948,12 @@ TEST_F(PlatformUiRenderer, WhatAnOpaqueScreenOverTheWholeCanvasHidesIsNotDrawn) 
         GameObject* screen = Box({0, 0}, c.size, kGreenColor);
         screen->GetComponent<Image>()->SetCornerRadius(c.radius);
         screen->AddComponent<CanvasGroup>()->SetAlpha(c.alpha);
-        UiRenderer ui(renderer);
+        UiRenderer ui(output.renderer);
         ui.Draw(World::Current());
-        SDL_RenderPresent(renderer);
+        SDL_RenderPresent(output.renderer);
         EXPECT_EQ(ui.CachedTextureCount(), c.hides ? 0u : 1u) << "the picture under it";
         {
-            Picture shot(SDL_DuplicateSurface(surface));
+            Picture shot(SDL_DuplicateSurface(output.surface));
             EXPECT_EQ(Near(shot.At(X(0), Y(0)), kGreen), c.alpha >= 1);
             EXPECT_EQ(Near(shot.At(X(-540), Y(959)), kGreen), c.hides) << "a corner";
         }
@@ -967,8 +962,6 @@ TEST_F(PlatformUiRenderer, WhatAnOpaqueScreenOverTheWholeCanvasHidesIsNotDrawn) 
         ui.Draw(World::Current());
         EXPECT_EQ(ui.CachedTextureCount(), 1u);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
     ::unsetenv("TIRVANDEL_ASSETS");
 }
 
