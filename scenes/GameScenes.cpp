@@ -1,7 +1,6 @@
 #include "scenes/GameScenes.h"
 
 #include <filesystem>
-#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -82,10 +81,6 @@ int GameScenes::RunWindow(const std::vector<std::string>& args) {
     game::AttributionService::UseLogFile(prefs);
     game::OutsideServices::UseLogFile(prefs);
     engine::Random::InitState(std::random_device{}());
-    // The store opens while the window does: the first scene is the first to read it.
-    auto store = std::async(std::launch::async, [prefs] {
-        return std::make_unique<engine::SqlitePrefsBackend>(prefs);
-    });
 
     int status = 1;
     {
@@ -96,7 +91,10 @@ int GameScenes::RunWindow(const std::vector<std::string>& args) {
         options.pictureCache = engine::PictureCache::DefaultFolder();
         options.firstScene = scene;
         const bool open = platform.Open(options);
-        engine::PlayerPrefs::SetBackend(store.get());
+        // The store opens once the window is made, before the first scene reads it. Opened on a
+        // thread of its own while the window was being made, it slowed SDL's start by more than
+        // it took itself.
+        engine::PlayerPrefs::SetBackend(std::make_unique<engine::SqlitePrefsBackend>(prefs));
         if (!open) {
             std::cerr << "tirvandel: cannot open the window; run with --headless" << std::endl;
             return 1;
