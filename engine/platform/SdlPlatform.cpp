@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
-#include "engine/core/Clipboard.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FirstFrameGate.h"
@@ -19,7 +17,6 @@
 #include "engine/platform/ImageLibrary.h"
 #include "engine/platform/PictureCache.h"
 #include "engine/platform/SdlClipboardBackend.h"
-#include "engine/platform/SdlMixerAudioBackend.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasScaler.h"
@@ -34,20 +31,7 @@ SdlPlatform::~SdlPlatform() {
     if (imageLoader_.joinable()) {
         imageLoader_.join();
     }
-    if (ownsAudio_) {
-        Audio::SetBackend(nullptr);
-    }
-    ui_.reset();
-    if (renderer_) {
-        SDL_DestroyRenderer(renderer_);
-    }
-    if (window_) {
-        SDL_DestroyWindow(window_);
-    }
-    Application::SetUrlOpener(nullptr);
-    if (ownsClipboard_) {
-        Clipboard::SetBackend(nullptr);
-    }
+    screen_.Close();
     if (wakeEvent_ != 0) {
         MainThreadQueue::SetWakeHook(nullptr);
     }
@@ -57,7 +41,7 @@ SdlPlatform::~SdlPlatform() {
 }
 
 bool SdlPlatform::Open(const Options& options) {
-    if (window_) {
+    if (screen_.window()) {
         Log::Error("SdlPlatform: the window is already open");
         return false;
     }
@@ -79,38 +63,24 @@ bool SdlPlatform::Open(const Options& options) {
         }
     }
 
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
         Log::Error(std::string("SdlPlatform: cannot open the window: ") + SDL_GetError());
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 180, 320);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) {
-        Log::Warning(std::string("SdlPlatform: no accelerated renderer, drawing in software: ") +
-                     SDL_GetError());
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer_) {
-        Log::Error(std::string("SdlPlatform: no renderer: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    WindowRenderer::Parts parts;
+    parts.pictures = pictures_.get();
+    parts.letterbox = options.letterbox;
+    parts.canvas = options.canvas;
+    parts.clipboard = std::make_unique<SdlClipboardBackend>();
+    parts.audio = options.audio;
+    if (!screen_.Open(window, "no accelerated renderer", std::move(parts))) {
         return false;
     }
-    ui_ = std::make_unique<UiRenderer>(renderer_, pictures_.get());
-    UiRenderer::SetColors(options.letterbox, options.canvas);
     UpdateScreenSize();
-    Application::SetUrlOpener([](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0) {
-            Log::Warning("SdlPlatform: cannot open " + url + ": " + SDL_GetError());
-        }
-    });
-    Clipboard::SetBackend(std::make_unique<SdlClipboardBackend>());
-    ownsClipboard_ = true;
-    if (options.audio) {
-        Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
-        ownsAudio_ = true;
-    }
     // A measured or scripted window shows its log, so that a script's mistakes are seen.
     if (std::getenv(FrameReport::kVariable) || std::getenv(InputScript::kVariable)) {
         Log::SetEcho(true);
@@ -138,7 +108,7 @@ bool SdlPlatform::Open(const Options& options) {
 }
 
 int SdlPlatform::Run() {
-    if (!ui_) {
+    if (!screen_.ui()) {
         Log::Error("SdlPlatform: Run without an open window");
         return 1;
     }
@@ -173,8 +143,8 @@ void SdlPlatform::Tick(double plannedSeconds) {
     }
     drewLastFrame_ = Redraw::Take();
     if (drewLastFrame_) {
-        ui_->Draw(World::Current());
-        SDL_RenderPresent(renderer_);
+        screen_.ui()->Draw(World::Current());
+        SDL_RenderPresent(screen_.renderer());
         if (drawCount_++ == 0) {
             FirstFrameGate::Open();
             if (!ImageLibrary::Loaded()) {
@@ -186,7 +156,7 @@ void SdlPlatform::Tick(double plannedSeconds) {
 }
 
 bool SdlPlatform::Step() {
-    if (!ui_ || !running_) {
+    if (!screen_.ui() || !running_) {
         return false;
     }
     const double frameSeconds = 1.0 / kFramesPerSecond;
@@ -195,17 +165,17 @@ bool SdlPlatform::Step() {
     }
     if (imageLoader_.joinable() && ImageLibrary::Loaded()) {
         imageLoader_.join();
-        ui_->FollowRasteriser();
+        screen_.ui()->FollowRasteriser();
     }
     // Sleep until the next frame, routine or timer is due; any event, a posted completion
     // included, wakes it early.
     // Pictures asked for ahead are made in the time left before the next tick, one at a time
     // while there is room for one, giving way to input: an idle window makes them all before it
     // sleeps, a moving one one a frame.
-    while (ui_->PrefetchPending() &&
+    while (screen_.ui()->PrefetchPending() &&
            NextTickAfter(frameSeconds) - SecondsSinceTick() > kPrefetchRoomSeconds) {
         SDL_PumpEvents();
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || !ui_->PrefetchOne()) {
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || !screen_.ui()->PrefetchOne()) {
             break;
         }
     }
@@ -243,10 +213,11 @@ bool SdlPlatform::Step() {
 
 void SdlPlatform::UpdateScreenSize() {
     int pixelsW = 0, pixelsH = 0, windowW = 0, windowH = 0;
-    SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
-    SDL_GetWindowSize(window_, &windowW, &windowH);
+    SDL_GetRendererOutputSize(screen_.renderer(), &pixelsW, &pixelsH);
+    SDL_GetWindowSize(screen_.window(), &windowW, &windowH);
     float dpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0 ||
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(screen_.window()), &dpi, nullptr, nullptr) !=
+            0 ||
         dpi <= 0) {
         dpi = 96;
     }
@@ -257,8 +228,8 @@ void SdlPlatform::UpdateScreenSize() {
 
 Vec2 SdlPlatform::ToWindow(Vec2 screen) const {
     int pixelsW = 0, pixelsH = 0, windowW = 0, windowH = 0;
-    SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
-    SDL_GetWindowSize(window_, &windowW, &windowH);
+    SDL_GetRendererOutputSize(screen_.renderer(), &pixelsW, &pixelsH);
+    SDL_GetWindowSize(screen_.window(), &windowW, &windowH);
     const float sx = pixelsW > 0 ? static_cast<float>(windowW) / pixelsW : 1;
     const float sy = pixelsH > 0 ? static_cast<float>(windowH) / pixelsH : 1;
     return {screen.x * sx, (pixelsH - screen.y) * sy};
@@ -304,7 +275,7 @@ void SdlPlatform::PushMouse(std::uint32_t type, Vec2 canvas) {
     event.type = type;
     const int x = static_cast<int>(std::lround(at.x));
     const int y = static_cast<int>(std::lround(at.y));
-    const std::uint32_t windowId = SDL_GetWindowID(window_);
+    const std::uint32_t windowId = SDL_GetWindowID(screen_.window());
     if (type == SDL_MOUSEMOTION) {
         event.motion.timestamp = SDL_GetTicks();
         event.motion.windowID = windowId;
@@ -343,7 +314,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // The textures are gone with the device; make them again.
-            ui_ = std::make_unique<UiRenderer>(renderer_, pictures_.get());
+            screen_.RemakeUi();
             Redraw::Request();
             return;
         case SDL_WINDOWEVENT:
@@ -375,7 +346,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            pointer_.HandleEvent(event, PointerInput::Surface::Of(window_, renderer_));
+            pointer_.HandleEvent(event,
+                                 PointerInput::Surface::Of(screen_.window(), screen_.renderer()));
             return;
         case SDL_KEYDOWN:
         case SDL_TEXTINPUT:

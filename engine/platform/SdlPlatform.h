@@ -13,6 +13,7 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/KeyboardInput.h"
 #include "engine/platform/PointerInput.h"
+#include "engine/platform/WindowRenderer.h"
 
 namespace engine {
 
@@ -59,10 +60,10 @@ public:
     // Returns false once the game is quitting.
     bool Step();
 
-    SDL_Window* window() const { return window_; }
+    SDL_Window* window() const { return screen_.window(); }
     // Frames drawn so far (an idle screen draws none).
     std::uint64_t DrawCount() const { return drawCount_; }
-    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Renderer* renderer() const { return screen_.renderer(); }
 
 private:
     void HandleEvent(const SDL_Event& event);
@@ -77,13 +78,9 @@ private:
     // the loop meant to wait for it.
     void Tick(double plannedSeconds);
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<PictureCache> pictures_;  // outlives ui_, which draws from it
-    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<PictureCache> pictures_;  // outlives screen_, which draws from it
+    WindowRenderer screen_{"SdlPlatform"};
     KeyboardInput keyboard_;
-    bool ownsAudio_ = false;
-    bool ownsClipboard_ = false;
     bool videoInit_ = false;
     // Loads SDL_image once the first frame is out, so that a start that drew from the picture
     // cache finds its pictures by the loaded version's entries soon after.

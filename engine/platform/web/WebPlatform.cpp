@@ -7,15 +7,12 @@
 
 #include <algorithm>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
-#include "engine/core/Clipboard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/World.h"
-#include "engine/platform/SdlMixerAudioBackend.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/platform/web/WebClipboardBackend.h"
 
@@ -67,24 +64,11 @@ WebPlatform::~WebPlatform() {
     }
     MainThreadQueue::SetWakeHook(nullptr);
     SDL_DelEventWatch(&WebPlatform::WatchEvent, this);
-    if (ownsAudio_) {
-        Audio::SetBackend(nullptr);
-    }
-    ui_.reset();
-    if (renderer_) {
-        SDL_DestroyRenderer(renderer_);
-    }
-    if (window_) {
-        SDL_DestroyWindow(window_);
-    }
-    Application::SetUrlOpener(nullptr);
-    if (ownsClipboard_) {
-        Clipboard::SetBackend(nullptr);
-    }
+    screen_.Close();
 }
 
 bool WebPlatform::Open(const Options& options) {
-    if (window_) {
+    if (screen_.window()) {
         Log::Error("WebPlatform: the canvas is already open");
         return false;
     }
@@ -100,36 +84,22 @@ bool WebPlatform::Open(const Options& options) {
     // window is resizable, and keeps the drawing buffer at the device's pixel ratio.
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    window_ = SDL_CreateWindow("", 0, 0, std::max(1, static_cast<int>(cssWidth)),
-                               std::max(1, static_cast<int>(cssHeight)),
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, std::max(1, static_cast<int>(cssWidth)),
+                                          std::max(1, static_cast<int>(cssHeight)),
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
         Log::Error(std::string("WebPlatform: cannot use the canvas: ") + SDL_GetError());
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) {
-        Log::Warning(std::string("WebPlatform: no WebGL, drawing in software: ") + SDL_GetError());
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer_) {
-        Log::Error(std::string("WebPlatform: no renderer: ") + SDL_GetError());
+    WindowRenderer::Parts parts;
+    parts.letterbox = options.letterbox;
+    parts.canvas = options.canvas;
+    parts.clipboard = std::make_unique<WebClipboardBackend>();
+    parts.audio = options.audio;
+    if (!screen_.Open(window, "no WebGL", std::move(parts))) {
         return false;
     }
-    ui_ = std::make_unique<UiRenderer>(renderer_);
-    UiRenderer::SetColors(options.letterbox, options.canvas);
     UpdateScreenSize();
-    Application::SetUrlOpener([](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0) {
-            Log::Warning("WebPlatform: cannot open " + url + ": " + SDL_GetError());
-        }
-    });
-    Clipboard::SetBackend(std::make_unique<WebClipboardBackend>());
-    ownsClipboard_ = true;
-    if (options.audio) {
-        Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
-        ownsAudio_ = true;
-    }
     SDL_AddEventWatch(&WebPlatform::WatchEvent, this);
     // A fetch's completion is posted on the main thread; the loop must run to take it.
     MainThreadQueue::SetWakeHook([this] { Wake(); });
@@ -138,7 +108,7 @@ bool WebPlatform::Open(const Options& options) {
 }
 
 void WebPlatform::Start() {
-    if (!ui_ || started_) {
+    if (!screen_.ui() || started_) {
         Log::Error("WebPlatform: Start needs an open canvas, once");
         return;
     }
@@ -156,8 +126,8 @@ void WebPlatform::Frame(void* self) {
     }
     const FrameStepper::Outcome outcome =
         platform.stepper_.Step(emscripten_get_now() / 1000.0, [&platform] {
-            platform.ui_->Draw(World::Current());
-            SDL_RenderPresent(platform.renderer_);
+            platform.screen_.ui()->Draw(World::Current());
+            SDL_RenderPresent(platform.screen_.renderer());
         });
     if (outcome == FrameStepper::Outcome::Drew && platform.stepper_.DrawCount() == 1) {
         ReportFirstFrame();
@@ -227,7 +197,7 @@ void WebPlatform::HandleEvent(const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // The textures went with the WebGL context; make them again.
-            ui_ = std::make_unique<UiRenderer>(renderer_);
+            screen_.RemakeUi();
             Redraw::Request();
             return;
         case SDL_WINDOWEVENT:
@@ -251,18 +221,21 @@ void WebPlatform::HandleEvent(const SDL_Event& event) {
             keyboard_.HandleEvent(event);
             return;
         default:
-            pointer_.HandleEvent(event, PointerInput::Surface::Of(window_, renderer_));
+            pointer_.HandleEvent(event,
+                                 PointerInput::Surface::Of(screen_.window(), screen_.renderer()));
             return;
     }
 }
 
 Vec2 WebPlatform::ToPage(Vec2 screen) const {
     // Window units are the canvas's CSS pixels.
-    return PointerInput::ToWindow(screen, PointerInput::Surface::Of(window_, renderer_));
+    return PointerInput::ToWindow(screen,
+                                  PointerInput::Surface::Of(screen_.window(), screen_.renderer()));
 }
 
 void WebPlatform::UpdateScreenSize() {
-    const PointerInput::Surface surface = PointerInput::Surface::Of(window_, renderer_);
+    const PointerInput::Surface surface =
+        PointerInput::Surface::Of(screen_.window(), screen_.renderer());
     const float density =
         surface.windowWidth > 0 ? static_cast<float>(surface.pixelWidth) / surface.windowWidth : 1;
     Application::SetScreen(surface.pixelWidth, surface.pixelHeight, kCssPixelsPerInch * density);

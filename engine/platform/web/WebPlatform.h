@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/platform/KeyboardInput.h"
 #include "engine/platform/PointerInput.h"
+#include "engine/platform/WindowRenderer.h"
 #include "engine/platform/web/FrameStepper.h"
 
 namespace engine {
@@ -63,14 +64,10 @@ private:
     void HandleEvent(const SDL_Event& event);
     void UpdateScreenSize();
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<UiRenderer> ui_;
+    WindowRenderer screen_{"WebPlatform"};
     KeyboardInput keyboard_;
     PointerInput pointer_;
     FrameStepper stepper_;
-    bool ownsAudio_ = false;
-    bool ownsClipboard_ = false;
     bool started_ = false;
     bool sleeping_ = false;
     long wakeTimer_ = 0;
