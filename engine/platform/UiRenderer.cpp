@@ -582,10 +582,8 @@ std::string UiRenderer::Rasteriser() {
     return ImageLibrary::Rasteriser();
 }
 
-void UiRenderer::FollowRasteriser() {
-    if (cache_) {
-        cache_->SetRasteriser(Rasteriser());
-    }
+bool UiRenderer::FollowRasteriser() {
+    return cache_ && cache_->SetRasteriser(Rasteriser());
 }
 
 UiRenderer::~UiRenderer() {
@@ -1362,7 +1360,7 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
             // A miss loads the rasteriser; once loaded, the cache knows entries by its own
             // version, which may find one the built version did not.
             const ImageLibrary* image = cached ? nullptr : ImageLibrary::Get();
-            if (image && cache_ && cache_->SetRasteriser(Rasteriser())) {
+            if (image && FollowRasteriser()) {
                 cacheEntry = cache_->EntryPath(svgText, width, height).filename().string();
                 cached = cache_->Find(svgText, width, height);
             }

@@ -46,8 +46,9 @@ public:
     explicit UiRenderer(SDL_Renderer* renderer, PictureCache* cache = nullptr);
     // What rasterises the pictures, for PictureCache: entries of another version are not used.
     static std::string Rasteriser();
-    // Has the disk cache know entries by the rasteriser as it is now (once SDL_image is loaded).
-    void FollowRasteriser();
+    // Has the disk cache know entries by the rasteriser as it is now (once SDL_image is loaded);
+    // true when that changed it.
+    bool FollowRasteriser();
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
