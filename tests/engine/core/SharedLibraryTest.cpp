@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -48,6 +51,48 @@ TEST(SharedLibrary, ResolvesFunctionsByNameAndLogsOnlyTheMissingOnesAsked) {
     EXPECT_FALSE(library.Resolve(missing, "no_such_function_at_all"));
     EXPECT_EQ(missing, nullptr);
     EXPECT_EQ(Lines(LogLevel::Error).size(), 1u);
+}
+
+// Function tables that count their loads; the second's load fails.
+template <bool kLoads>
+class CountedTable {
+public:
+    static inline std::atomic<int> loads{0};
+
+private:
+    friend class engine::SharedLibrary;
+    CountedTable() = default;
+    bool Load() {
+        ++loads;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the others arrive
+        return kLoads;
+    }
+};
+
+TEST(SharedLibrary, LoadOnceLoadsOnceForAllThreadsAndIsNullWhenTheLoadFailed) {
+    auto fromThreads = []<class Table>(Table*) {
+        std::vector<const Table*> got(8, reinterpret_cast<const Table*>(1));
+        std::vector<std::thread> threads;
+        for (auto& result : got) {
+            threads.emplace_back([&result] { result = SharedLibrary::LoadOnce<Table>(); });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        return got;
+    };
+    const auto loaded = fromThreads(static_cast<CountedTable<true>*>(nullptr));
+    ASSERT_NE(loaded[0], nullptr);
+    for (const auto* table : loaded) {
+        EXPECT_EQ(table, loaded[0]) << "one table for the process";
+    }
+    EXPECT_EQ(CountedTable<true>::loads, 1);
+
+    for (const auto* table : fromThreads(static_cast<CountedTable<false>*>(nullptr))) {
+        EXPECT_EQ(table, nullptr);
+    }
+    EXPECT_EQ(SharedLibrary::LoadOnce<CountedTable<false>>(), nullptr) << "not tried again";
+    EXPECT_EQ(CountedTable<false>::loads, 1);
 }
 
 }  // namespace
