@@ -258,6 +258,7 @@ public:
 
     pid_t pid() const { return pid_; }
     std::int64_t startUs() const { return startUs_; }
+    const fs::path& dir() const { return dir_; }
     Report ReadReport() const { return ParseReport(ReadFile(reportPath_)); }
     std::string Output() const { return ReadFile(dir_ / "output.txt"); }
 
@@ -442,18 +443,30 @@ class Bench {
 public:
     explicit Bench(fs::path root) : root_(std::move(root)) {}
 
-    // Every launch gets a new folder, and with it fresh preferences; the game's picture cache is
-    // one for the whole run, as on a player's machine.
+    // What a launch of the game finds in its preferences.
+    enum class Prefs {
+        fresh,      // none: a first start (and a scripted run from a known state)
+        returning,  // a copy of those the warm-up launch left, as a player's later starts find
+    };
+
+    // Every launch gets a new folder; the game's picture cache is one for the whole run, as on a
+    // player's machine.
     std::unique_ptr<Child> Launch(const Program& program,
-                                  std::vector<std::pair<std::string, std::string>> env = {}) {
+                                  std::vector<std::pair<std::string, std::string>> env = {},
+                                  Prefs prefs = Prefs::fresh) {
         Sleep(kBetweenLaunchesSeconds);
         const fs::path dir = root_ / (program.label + "-" + std::to_string(++launches_));
         fs::create_directories(dir);
         std::vector<std::string> args = program.args;
         env.emplace_back("SDL_AUDIODRIVER", "dummy");
         if (program.game) {
+            if (prefs == Prefs::returning && !CopyPrefs(keptPrefs_, dir)) {
+                std::fprintf(stderr,
+                             "window_bench: no preferences of the warm-up launch to start from, "
+                             "this launch starts without\n");
+            }
             args.push_back("--prefs");
-            args.push_back((dir / "prefs.sqlite3").string());
+            args.push_back((dir / kPrefsFile).string());
             env.emplace_back("XDG_DATA_HOME", dir.string());
             env.emplace_back("XDG_CACHE_HOME", (root_ / "cache").string());
             env.emplace_back("TIRVANDEL_ATTRIBUTION_LOG", (dir / "attribution.jsonl").string());
@@ -473,14 +486,18 @@ public:
     }
 
     // A launch to its first frame, then closed. Returns the time it took, or negative.
+    // The game's warm-up leaves the preferences that later starts copy.
     double WarmUp(const Program& program) {
         auto child = Launch(program);
         const std::optional<Frame> frame = FirstFrame(*child, program);
+        if (program.game) {
+            keptPrefs_ = child->dir();
+        }
         return frame ? (frame->endUs - child->startUs()) / 1000.0 : -1;
     }
 
     bool Start(const Program& program, Figures& figures) {
-        auto child = Launch(program);
+        auto child = Launch(program, {}, Prefs::returning);
         const std::optional<Frame> frame = FirstFrame(*child, program);
         if (!frame) {
             return false;
@@ -494,7 +511,7 @@ public:
     }
 
     bool Idle(const Program& program, Figures& figures) {
-        auto child = Launch(program);
+        auto child = Launch(program, {}, Prefs::returning);
         long peakPss = -1;
         auto sample = [&] { peakPss = std::max(peakPss, child->PssKb()); };
         if (!FirstFrame(*child, program, sample)) {
@@ -599,7 +616,26 @@ public:
     }
 
 private:
+    static constexpr const char* kPrefsFile = "prefs.sqlite3";
+
+    // Copies the store and its write-ahead log and index from one launch's folder to another's.
+    static bool CopyPrefs(const fs::path& from, const fs::path& to) {
+        if (from.empty()) {
+            return false;
+        }
+        std::error_code error;
+        bool copied = false;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const fs::path file = from / (std::string(kPrefsFile) + suffix);
+            if (fs::exists(file, error)) {
+                copied |= fs::copy_file(file, to / file.filename(), error) && !*suffix;
+            }
+        }
+        return copied;
+    }
+
     fs::path root_;
+    fs::path keptPrefs_;  // the folder of the game's warm-up launch
     int launches_ = 0;
 };
 
@@ -685,7 +721,10 @@ int main() {
             PrintRow("main thread wakes a second", g.idleWakesPerSecond, f.idleWakesPerSecond, 1);
             PrintRow("peak PSS (MiB)", g.peakPssMb, f.peakPssMb, 1);
             PrintRow("peak resident, VmHWM (MiB)", g.peakResidentMb, f.peakResidentMb, 1);
-            std::printf("first start, empty picture cache: %.0f ms to the first frame\n", coldMs);
+            std::printf(
+                "first start, no preferences and an empty picture cache: %.0f ms to the first "
+                "frame\n",
+                coldMs);
             std::fflush(stdout);
 
             std::map<std::string, Samples> p50, p99, slowest;
