@@ -1,5 +1,6 @@
 #include "game/core/WordDictionary.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -21,10 +22,17 @@ WordDictionary::Words WordDictionary::Build(const std::u16string& text) {
         }
         // Only whole lines of a word's length count: a huge line must not fill the memory.
         if (i - runStart == kWordLength) {
-            words.emplace(text, runStart, kWordLength);
+            Word& word = words.emplace_back();
+            std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(runStart), kWordLength,
+                        word.begin());
         }
         runStart = i + 1;
     }
+    if (!std::is_sorted(words.begin(), words.end())) {
+        std::sort(words.begin(), words.end());
+    }
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    words.shrink_to_fit();
     return words;
 }
 
@@ -74,7 +82,12 @@ void WordDictionary::Wait() {
 
 bool WordDictionary::Contains(std::u16string_view word) {
     Wait();
-    return words_.contains(std::u16string(word));
+    if (word.size() != kWordLength) {
+        return false;
+    }
+    Word key;
+    std::copy(word.begin(), word.end(), key.begin());
+    return std::binary_search(words_.begin(), words_.end(), key);
 }
 
 std::size_t WordDictionary::Size() {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <future>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 namespace game {
 
@@ -31,7 +32,10 @@ public:
     std::size_t Size();
 
 private:
-    using Words = std::unordered_set<std::u16string>;
+    using Word = std::array<char16_t, kWordLength>;
+    // Sorted, without repeats: a seventh of a hash set's memory, one block to free, and the
+    // shipped list, already in order, is read in one pass.
+    using Words = std::vector<Word>;
     static Words Build(const std::u16string& text);
     void Wait();
 

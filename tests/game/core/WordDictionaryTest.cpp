@@ -34,6 +34,18 @@ TEST(WordDictionaryTest, HoldsExactlyTheFiveUnitLines) {
     }
 }
 
+TEST(WordDictionaryTest, AWordListedTwiceOrOutOfOrderIsOneWordFoundAsAnyOther) {
+    WordDictionary dictionary;
+    dictionary.Ensure(u"پنجره\nسلامت\nآبیها\nسلامت\nآبیها\nابری");
+    EXPECT_EQ(dictionary.Size(), 3u);
+    for (const std::u16string word : {u"پنجره", u"سلامت", u"آبیها"}) {
+        EXPECT_TRUE(dictionary.Contains(word)) << "listed";
+    }
+    for (const std::u16string word : {u"", u"ابری", u"پنجرها", u"آبیهآ"}) {
+        EXPECT_FALSE(dictionary.Contains(word)) << "not listed";
+    }
+}
+
 TEST(WordDictionaryTest, AQuestionAskedWhileBuildingWaitsForTheWholeDictionary) {
     std::promise<void> gate;
     std::shared_future<void> opened = gate.get_future().share();
