@@ -48,9 +48,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kStartRounds = 7;  // launches of each program for the start-up figures
-constexpr int kIdleRounds = 3;   // launches of each for the idle and memory figures
-constexpr int kMotionRuns = 3;   // launches of the game for the motion figures
+constexpr int kStartRounds = 11;  // launches of each program for the start-up figures
+constexpr int kIdleRounds = 3;    // launches of each for the idle and memory figures
+constexpr int kMotionRuns = 3;    // launches of the game for the motion figures
 constexpr double kSettleSeconds = 1.5;
 // Between launches: the display server is still taking the last window down for a while after
 // its program exits, and a launch at once measured that as well (7 ms more for the game).
