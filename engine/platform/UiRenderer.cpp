@@ -245,6 +245,7 @@ constexpr float kPi = 3.14159265358979f;
 // Textures not drawn for this many frames are freed.
 constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::size_t kMaxTextures = 800;
+constexpr std::size_t kMaxMeasuredLines = 4000;
 
 using Ring = std::vector<Vec2>;
 
@@ -656,6 +657,7 @@ std::u16string UiRenderer::Glyphs(std::u16string_view text, DigitShapes shapes) 
 void UiRenderer::Draw(const World& world) {
     ++drawCount_;
     drawCalls_ = 0;
+    shapedLines_ = 0;
     if (const int scene = SceneManager::ActiveBuildIndex(); scene != drawnScene_) {
         EndWatch();
         drawnScene_ = scene;
@@ -1159,12 +1161,8 @@ std::optional<UiRenderer::TextLayout> UiRenderer::LayOut(const Text& text, const
         }
         int widest = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            int w = 0, h = 0;
-            if (lines[i].empty() || TTF_SizeUTF8(font, lines[i].c_str(), &w, &h) != 0) {
-                w = 0;
-            }
-            widths[i] = w;
-            widest = std::max(widest, w);
+            widths[i] = lines[i].empty() ? 0 : LineWidth(font, lines[i], layout.weight, pixelSize);
+            widest = std::max(widest, widths[i]);
         }
         // Measured at the vertical scale; the horizontal scale stretches what is drawn.
         const float widthInLocal = widest / sizeScale;
@@ -1175,6 +1173,19 @@ std::optional<UiRenderer::TextLayout> UiRenderer::LayOut(const Text& text, const
         pixelSize = std::max(4, std::min(pixelSize - 1, fitted));
     }
     return layout;
+}
+
+int UiRenderer::LineWidth(TTF_Font* font, const std::string& utf8, Fonts::Weight weight,
+                          int pixelSize) {
+    auto [it, added] =
+        widths_.try_emplace(std::make_tuple(utf8, static_cast<int>(weight), pixelSize));
+    it->second.lastDraw = drawCount_;
+    if (added) {
+        ++shapedLines_;
+        int w = 0, h = 0;
+        it->second.width = TTF_SizeUTF8(font, utf8.c_str(), &w, &h) == 0 ? w : 0;
+    }
+    return it->second.width;
 }
 
 void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node& node) {
@@ -1449,6 +1460,11 @@ UiRenderer::Cached* UiRenderer::TextLine(const std::string& utf8, Fonts::Weight 
 }
 
 void UiRenderer::Evict() {
+    const bool tooMany = widths_.size() > kMaxMeasuredLines;
+    for (auto it = widths_.begin(); it != widths_.end();) {
+        const std::uint64_t age = drawCount_ - it->second.lastDraw;
+        it = age > kKeepFrames || (tooMany && age > 0) ? widths_.erase(it) : std::next(it);
+    }
     const bool full = pictures_.size() + texts_.size() > kMaxTextures;
     for (auto* cache : {&pictures_, &texts_}) {
         for (auto it = cache->begin(); it != cache->end();) {

@@ -86,6 +86,9 @@ public:
     // The geometry calls the last Draw sent to SDL; what lies wholly outside the visible
     // rectangle (or a mask's) is not sent.
     std::size_t LastDrawCalls() const { return drawCalls_; }
+    // The lines of text the last Draw shaped to measure them; a line measured at a size within
+    // the last couple of seconds is not shaped again.
+    std::size_t LastShapedLines() const { return shapedLines_; }
 
     // A texture of the surface, widened where a side is a power of two: software GL (Mesa's
     // llvmpipe) makes a shader variant for each kind of texture, such a side is a kind of its
@@ -145,6 +148,9 @@ private:
     // The part of a cropped image's picture that its rectangle `r` shows.
     std::optional<Rect> CropWindow(const Image& image, const std::string& assetPath, const Rect& r);
     Cached* TextLine(const std::string& utf8, Fonts::Weight weight, int pixelSize);
+    // The width of a line in pixels as shaped in `font` (of `weight` at `pixelSize`); 0 when it
+    // cannot be measured.
+    int LineWidth(TTF_Font* font, const std::string& utf8, Fonts::Weight weight, int pixelSize);
     void Evict();
 
     // The picture of `image` at the size it is drawn with `toPixels`, from the memory or disk
@@ -182,6 +188,13 @@ private:
     SDL_Rect output_{};          // where the canvas is drawn, in output pixels
     std::map<std::tuple<std::string, int, int>, Cached> pictures_;
     std::map<std::tuple<std::string, int, int>, Cached> texts_;
+    // Shaping every text of a screen again on every frame cost more than drawing it.
+    struct Measured {
+        int width = 0;
+        std::uint64_t lastDraw = 0;
+    };
+    std::map<std::tuple<std::string, int, int>, Measured> widths_;
+    std::size_t shapedLines_ = 0;  // of the Draw in progress or the last one
     std::set<std::string> badPictures_;
     std::map<std::string, std::optional<Vec2>> pictureSizes_;
     const GameObject* held_ = nullptr;  // the button held down in this drawing

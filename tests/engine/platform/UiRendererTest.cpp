@@ -863,6 +863,50 @@ TEST_F(PlatformUiRenderer, TextInksOnlyItsRectangleWhereverItIsAligned) {
     }
 }
 
+TEST_F(PlatformUiRenderer, ALineIsShapedOnceWhileItIsShownAndDrawsTheSameFromItsKeptWidth) {
+    const std::u16string salaam = u"\u0645\uFE8E\uFEE0\uFEB3";
+    const std::u16string tooWide = salaam + u" " + salaam + u" " + salaam + u" " + salaam;
+    struct Step {
+        const char* what;
+        std::u16string text;
+        bool shaped;
+        bool sameInkAsFirst;
+    };
+    const Step steps[] = {
+        {"first shown, too wide for its box: shaped at each size tried", tooWide, true, true},
+        {"shown again", tooWide, false, true},
+        {"another text", salaam, true, false},
+        {"the first again while its width is kept", tooWide, false, true},
+    };
+    SoftwareScreen output;
+    ASSERT_NE(output.renderer, nullptr) << SDL_GetError();
+    GameObject* label = World::Current().CreateObject("label");
+    label->transform().Place({0.5f, 0.5f}, {0, 0}, {300, 200});
+    Text* text = label->AddComponent<Text>();
+    text->SetFontSize(100);
+    UiRenderer ui(output.renderer);
+    auto ink = [&] {
+        const auto* first = static_cast<const std::uint32_t*>(output.surface->pixels);
+        return std::vector<std::uint32_t>(first, first + output.surface->w * output.surface->h);
+    };
+    std::vector<std::uint32_t> firstInk;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        text->SetText(step.text);
+        ui.Draw(World::Current());
+        if (step.shaped) {
+            EXPECT_GT(ui.LastShapedLines(), 0u);
+        } else {
+            EXPECT_EQ(ui.LastShapedLines(), 0u);
+        }
+        if (firstInk.empty()) {
+            firstInk = ink();
+        } else {
+            EXPECT_EQ(ink() == firstInk, step.sameInkAsFirst);
+        }
+    }
+}
+
 TEST_F(PlatformUiRenderer, APanelThatComesLaterIsMadeWhileItWaitsAndItsEntranceMakesNothingNew) {
     UseOwnAssets();
     WritePicture("full.svg", kWhiteSquare);
