@@ -302,7 +302,9 @@ TEST_F(PlatformWindow, ACompletionFromAnotherThreadWakesTheLoop) {
     SDL_Event events[4];
     EXPECT_EQ(SDL_PeepEvents(events, 4, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT), 1)
         << "the sleeping wait has an event to return on";
-    for (int i = 0; i < 2 && !ran; ++i) {
+    // The work runs at the next tick; a step that an event ends early (the wake itself, or one
+    // of SDL's own under load) does not tick, so allow a few.
+    for (int i = 0; i < 5 && !ran; ++i) {
         platform_.Step();
     }
     EXPECT_TRUE(ran);
