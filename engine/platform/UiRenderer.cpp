@@ -242,7 +242,7 @@ void StoreInCache(PictureCache& cache, std::string_view source, int width, int h
 }
 
 constexpr float kPi = 3.14159265358979f;
-// Textures not drawn for this many frames are freed.
+// Textures and measured widths of lines not drawn for this many frames are freed.
 constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::size_t kMaxTextures = 800;
 constexpr std::size_t kMaxMeasuredLines = 4000;

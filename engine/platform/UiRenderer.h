@@ -86,8 +86,8 @@ public:
     // The geometry calls the last Draw sent to SDL; what lies wholly outside the visible
     // rectangle (or a mask's) is not sent.
     std::size_t LastDrawCalls() const { return drawCalls_; }
-    // The lines of text the last Draw shaped to measure them; a line measured at a size within
-    // the last couple of seconds is not shaped again.
+    // The lines of text the last Draw shaped to measure them; a line measured at a size in one
+    // of the last 120 drawn frames is not shaped again.
     std::size_t LastShapedLines() const { return shapedLines_; }
 
     // A texture of the surface, widened where a side is a power of two: software GL (Mesa's
