@@ -393,10 +393,13 @@ struct Mesh {
     // `uvScale`: the share of the texture that is the picture (see MadeTexture). Whatever lies
     // wholly outside the clip is not sent: off-screen pages of a pager are most of a frame's
     // draws, and each costs the GL its setup even when it fills nothing. True when sent.
-    bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, Vec2 uvScale = {1, 1}) const {
+    bool Sends(SDL_Renderer* renderer) const {
         SDL_Rect clip;
         SDL_RenderGetClipRect(renderer, &clip);
-        if (indices.empty() || !Reaches(clip)) {
+        return !indices.empty() && Reaches(clip);
+    }
+    bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, Vec2 uvScale = {1, 1}) const {
+        if (!Sends(renderer)) {
             return false;
         }
         const std::vector<SDL_Vertex>* drawn = &vertices;
@@ -614,13 +617,22 @@ SDL_Texture* UiRenderer::White() {
     }
     if (white_) {
         SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(white_, SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(white_, SDL_ScaleModeNearest);
     } else {
         whiteFailed_ = true;
         Log::Warning(std::string("UiRenderer: shapes are drawn without a texture: ") +
                      SDL_GetError());
     }
     return white_;
+}
+
+void UiRenderer::Filter(Cached& entry, bool oneToOne) {
+    if (!entry.texture || entry.nearest == oneToOne) {
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(entry.texture, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    entry.nearest = oneToOne;
 }
 
 void UiRenderer::SetColors(Color letterbox, Color canvas) {
@@ -985,15 +997,33 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
     if (const SpritePtr& sprite = image.sprite()) {
         if (Cached* picture = PictureFor(image, sprite, r, P, node.scaled)) {
             if (image.type() != Image::Type::Filled || image.fillAmount() >= 1) {
-                // Two triangles: upright, SDL copies the picture as a rectangle.
+                // Two triangles: upright, SDL copies the picture as a rectangle. Upright and
+                // within half a pixel of the picture's own size, it is placed on whole pixels at
+                // that size, so that each texel lands on one pixel (as lines of text are).
                 Mesh mesh;
-                mesh.Add(P.Apply({r.x, r.y + r.height}), sdlColor, {0, 0});
-                mesh.Add(P.Apply({r.x + r.width, r.y + r.height}), sdlColor, {1, 0});
-                mesh.Add(P.Apply({r.x + r.width, r.y}), sdlColor, {1, 1});
-                mesh.Add(P.Apply({r.x, r.y}), sdlColor, {0, 1});
+                const bool oneToOne = std::abs(P.b) < 1e-4f && std::abs(P.c) < 1e-4f && P.a > 0 &&
+                                      P.d < 0 && std::abs(pixelsX - picture->width) <= 0.5f &&
+                                      std::abs(pixelsY - picture->height) <= 0.5f;
+                if (oneToOne) {
+                    const Vec2 corner = P.Apply({r.x, r.y + r.height});
+                    const float x = std::round(corner.x), y = std::round(corner.y);
+                    const float x2 = x + picture->width, y2 = y + picture->height;
+                    mesh.Add({x, y}, sdlColor, {0, 0});
+                    mesh.Add({x2, y}, sdlColor, {1, 0});
+                    mesh.Add({x2, y2}, sdlColor, {1, 1});
+                    mesh.Add({x, y2}, sdlColor, {0, 1});
+                } else {
+                    mesh.Add(P.Apply({r.x, r.y + r.height}), sdlColor, {0, 0});
+                    mesh.Add(P.Apply({r.x + r.width, r.y + r.height}), sdlColor, {1, 0});
+                    mesh.Add(P.Apply({r.x + r.width, r.y}), sdlColor, {1, 1});
+                    mesh.Add(P.Apply({r.x, r.y}), sdlColor, {0, 1});
+                }
                 mesh.Triangle(0, 1, 2);
                 mesh.Triangle(0, 2, 3);
-                drawCalls_ += mesh.Draw(renderer_, picture->texture, picture->uvScale);
+                if (mesh.Sends(renderer_)) {
+                    Filter(*picture, oneToOne);
+                    drawCalls_ += mesh.Draw(renderer_, picture->texture, picture->uvScale);
+                }
                 return;
             }
             bool closed = true;
@@ -1003,7 +1033,10 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
                 AddFan(mesh, P,
                        closed ? Centroid(outline) : Vec2{r.x + r.width / 2, r.y + r.height / 2},
                        outline, closed, sdlColor, &r);
-                drawCalls_ += mesh.Draw(renderer_, picture->texture, picture->uvScale);
+                if (mesh.Sends(renderer_)) {
+                    Filter(*picture, false);
+                    drawCalls_ += mesh.Draw(renderer_, picture->texture, picture->uvScale);
+                }
             }
             return;
         }
@@ -1270,7 +1303,10 @@ void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node
         }
         mesh.Triangle(0, 1, 2);
         mesh.Triangle(0, 2, 3);
-        drawCalls_ += mesh.Draw(renderer_, line->texture, line->uvScale);
+        if (mesh.Sends(renderer_)) {
+            Filter(*line, snap);
+            drawCalls_ += mesh.Draw(renderer_, line->texture, line->uvScale);
+        }
     }
 }
 
@@ -1413,7 +1449,8 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // as most are drawn
+    entry.nearest = true;
     watch(cacheEntry);
     return &(pictures_[key] = entry);
 }
@@ -1454,7 +1491,8 @@ UiRenderer::Cached* UiRenderer::TextLine(const std::string& utf8, Fonts::Weight 
         Log::Warning("UiRenderer: cannot draw the text \"" + utf8 + "\": " + TTF_GetError());
     } else {
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);  // as most are drawn
+        entry.nearest = true;
     }
     return &(texts_[key] = entry);
 }

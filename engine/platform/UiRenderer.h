@@ -109,9 +109,17 @@ private:
         std::uint64_t keepUntil = 0;  // made ahead: kept undrawn until this draw
         std::string entry;            // the picture's file in the disk cache, if any
         Vec2 uvScale{1, 1};           // the share of the texture that is the picture
+        bool nearest = false;         // the texture's filter: nearest texel, or blended four
     };
+    // Sets the entry's filter for a draw that copies it one texel to one pixel (nearest: the
+    // same pixels as blending four, at a third less of a software rasteriser's time) or not
+    // (blended). Queued draws are sent first, so they keep the filter they were queued with.
+    // SDL binds the texture to change its filter without noting it, so the entry must be the
+    // next texture drawn.
+    void Filter(Cached& entry, bool oneToOne);
     // A white texture that shapes of one colour are drawn with, so that every draw samples a
-    // texture the same way (one shader variant, see MakeTexture); null if it cannot be made.
+    // texture the same way (one shader variant, see MakeTexture); null if it cannot be made. It
+    // is sampled nearest, as pictures and lines drawn one to one are: every texel is white.
     SDL_Texture* White();
     struct Node {
         Affine toPixels;  // the object's local space to output pixels (y down)

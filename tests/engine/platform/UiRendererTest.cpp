@@ -1,4 +1,6 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -627,6 +629,103 @@ TEST_F(PlatformUiRenderer, AScaledPictureIsMadeOnceAtItsSizeAtRestAndDrawnScaled
         EXPECT_EQ(ui.CachedTextureCount(), 1u) << "one rasterisation for the whole animation";
     }
     ::unsetenv("TIRVANDEL_ASSETS");
+}
+
+// A real GL renderer without a display (SDL's offscreen driver over Mesa's EGL): SDL's
+// software renderer copies every upright picture to whole pixels and keeps the filter each copy
+// was queued with, so it cannot show how a filter is set.
+struct GlScreen {
+    GlScreen() {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        oldDriver = driver ? driver : "";
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            return;
+        }
+        window = SDL_CreateWindow("gl", 0, 0, 1080, 1920, SDL_WINDOW_OPENGL);
+        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        // The GL libraries stay loaded after the video is shut down, so that the leak checker
+        // can name them in its report and its suppressions apply.
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, std::size_t, void*) {
+                if (info->dlpi_name && info->dlpi_name[0] != '\0') {
+                    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                }
+                return 0;
+            },
+            nullptr);
+    }
+    ~GlScreen() {
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ::setenv("SDL_VIDEODRIVER", oldDriver.c_str(), 1);
+    }
+    std::unique_ptr<Picture> Read() const {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                            surface->pixels, surface->pitch) != 0) {
+            ADD_FAILURE() << SDL_GetError();
+        }
+        return std::make_unique<Picture>(surface);
+    }
+    std::string oldDriver;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+TEST_F(PlatformUiRenderer, APictureAtItsOwnSizeIsCopiedTexelForTexelWhileAScaledOneIsBlended) {
+    // Stripes a pixel wide, red and blue: any blending of neighbours shows as purple.
+    std::string stripes = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>";
+    for (int x = 0; x < 10; ++x) {
+        stripes += "<rect x='" + std::to_string(x) + "' y='0' width='1' height='10' fill='" +
+                   (x % 2 ? "#0000ff" : "#ff0000") + "'/>";
+    }
+    UseOwnAssets();
+    WritePicture("stripes.svg", stripes + "</svg>");
+    const SpritePtr sprite = Sprite::Get("pictures/stripes.svg");
+    // The scaled one is drawn first, from the same texture, so the unscaled one's filter must
+    // not reach back to it.
+    GameObject* scaled = Box({200, 0}, {10, 10}, Color::White());
+    scaled->transform().SetLocalScale({3, 3, 1});
+    scaled->GetComponent<Image>()->SetSprite(sprite);
+    // Its left edge half a pixel off the pixel grid.
+    Box({-199.5f, 0}, {10, 10}, Color::White())->GetComponent<Image>()->SetSprite(sprite);
+
+    GlScreen output;
+    ASSERT_NE(output.renderer, nullptr) << SDL_GetError();
+    UiRenderer ui(output.renderer);
+    auto purple = [](Rgba c) { return c.r > 40 && c.r < 215 && c.b > 40 && c.b < 215; };
+    for (int frame = 0; frame < 2; ++frame) {
+        ui.Draw(World::Current());
+        const std::unique_ptr<Picture> shot = output.Read();
+        ASSERT_TRUE(shot->ok());
+        SDL_RenderPresent(output.renderer);
+        // Placed on whole pixels: ten pure stripes, none lost, no purple.
+        int stripesSeen = 0;
+        bool lastRed = false;
+        for (int x = X(-206); x <= X(-194); ++x) {
+            const Rgba c = shot->At(x, Y(0));
+            EXPECT_FALSE(purple(c)) << "frame " << frame << ", x " << x << ": " << c;
+            const bool red = Near(c, kRed), blue = Near(c, kBlue);
+            if ((red || blue) && (stripesSeen == 0 || red != lastRed)) {
+                ++stripesSeen;
+                lastRed = red;
+            }
+        }
+        EXPECT_EQ(stripesSeen, 10) << "frame " << frame;
+        int purpleSeen = 0;
+        for (int x = X(186); x <= X(214); ++x) {
+            purpleSeen += purple(shot->At(x, Y(0)));
+        }
+        EXPECT_GE(purpleSeen, 10) << "frame " << frame << ": the scaled copy is blended";
+    }
+    EXPECT_EQ(ui.CachedTextureCount(), 1u);
 }
 
 // Two scenes of a test's own: 70 shows a picture and a label, 71 nothing.
