@@ -544,6 +544,16 @@ Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// Upright and unmirrored, as the canvas is: a picture may be copied to it texel for pixel.
+bool Upright(const Affine& P) {
+    return std::abs(P.b) < 1e-4f && std::abs(P.c) < 1e-4f && P.a > 0 && P.d < 0;
+}
+
+// Drawn from a picture of w x h pixels: whether it lands within half a pixel of that size.
+bool OneToOne(const Affine& P, float pixelsX, float pixelsY, int w, int h) {
+    return Upright(P) && std::abs(pixelsX - w) <= 0.5f && std::abs(pixelsY - h) <= 0.5f;
+}
+
 bool PowerOfTwo(int side) {
     return side > 0 && (side & (side - 1)) == 0;
 }
@@ -1001,9 +1011,8 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
                 // within half a pixel of the picture's own size, it is placed on whole pixels at
                 // that size, so that each texel lands on one pixel (as lines of text are).
                 Mesh mesh;
-                const bool oneToOne = std::abs(P.b) < 1e-4f && std::abs(P.c) < 1e-4f && P.a > 0 &&
-                                      P.d < 0 && std::abs(pixelsX - picture->width) <= 0.5f &&
-                                      std::abs(pixelsY - picture->height) <= 0.5f;
+                const bool oneToOne =
+                    OneToOne(P, pixelsX, pixelsY, picture->width, picture->height);
                 if (oneToOne) {
                     const Vec2 corner = P.Apply({r.x, r.y + r.height});
                     const float x = std::round(corner.x), y = std::round(corner.y);
@@ -1105,7 +1114,8 @@ UiRenderer::Cached* UiRenderer::PictureFor(const Image& image, const SpritePtr& 
     if (image.type() == Image::Type::Cropped) {
         window = CropWindow(image, sprite->assetPath(), r);
     }
-    return Picture(sprite->assetPath(), w, h, window ? &*window : nullptr);
+    return Picture(sprite->assetPath(), w, h, window ? &*window : nullptr,
+                   OneToOne(P, pixelsX, pixelsY, w, h));
 }
 
 bool UiRenderer::PrefetchOne() {
@@ -1266,15 +1276,14 @@ void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node
     const float blockHeight = lineHeight + lineSkip * (lines.size() - 1);
     float top = r.y + r.height / 2 + blockHeight / 2;
     // Upright and unstretched: whole pixels, so glyphs are copied one to one and stay crisp.
-    const bool snap = std::abs(P.b) < 1e-4f && std::abs(P.c) < 1e-4f && P.a > 0 && P.d < 0 &&
-                      std::abs(scaleX - scaleY) < 1e-3f * scaleY &&
+    const bool snap = Upright(P) && std::abs(scaleX - scaleY) < 1e-3f * scaleY &&
                       std::abs(sizeScale - scaleY) < 1e-3f * scaleY;
     const SDL_Color sdlColor = ToSdl(color);
     for (std::size_t i = 0; i < lines.size(); ++i, top -= lineSkip) {
         if (lines[i].empty() || widths[i] == 0) {
             continue;
         }
-        Cached* line = TextLine(lines[i], weight, pixelSize);
+        Cached* line = TextLine(lines[i], weight, pixelSize, snap);
         if (!line || !line->texture) {
             continue;
         }
@@ -1344,7 +1353,7 @@ std::optional<Rect> UiRenderer::CropWindow(const Image& image, const std::string
 }
 
 UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width, int height,
-                                        const Rect* window) {
+                                        const Rect* window, bool oneToOne) {
     std::string name = assetPath;
     if (window) {
         char cut[96];
@@ -1449,14 +1458,14 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // as most are drawn
-    entry.nearest = true;
+    SDL_SetTextureScaleMode(texture, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    entry.nearest = oneToOne;
     watch(cacheEntry);
     return &(pictures_[key] = entry);
 }
 
 UiRenderer::Cached* UiRenderer::TextLine(const std::string& utf8, Fonts::Weight weight,
-                                         int pixelSize) {
+                                         int pixelSize, bool oneToOne) {
     const auto key = std::make_tuple(utf8, static_cast<int>(weight), pixelSize);
     if (watchedScene_ >= 0) {
         // The text in hexadecimal, so that no byte of it can end or split the line.
@@ -1491,8 +1500,9 @@ UiRenderer::Cached* UiRenderer::TextLine(const std::string& utf8, Fonts::Weight 
         Log::Warning("UiRenderer: cannot draw the text \"" + utf8 + "\": " + TTF_GetError());
     } else {
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);  // as most are drawn
-        entry.nearest = true;
+        SDL_SetTextureScaleMode(entry.texture,
+                                oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        entry.nearest = oneToOne;
     }
     return &(texts_[key] = entry);
 }

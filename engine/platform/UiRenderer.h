@@ -148,14 +148,16 @@ private:
     std::optional<TextLayout> LayOut(const Text& text, const Rect& r, float sizeScale,
                                      float slackScale);
     // The picture drawn at width x height pixels; with a window (in its own units, from its
-    // top-left corner, y down), only that part of it.
+    // top-left corner, y down), only that part of it. A texture is made with the filter its
+    // first draw takes (see Filter), so that it needs no change then.
     Cached* Picture(const std::string& assetPath, int width, int height,
-                    const Rect* window = nullptr);
+                    const Rect* window = nullptr, bool oneToOne = true);
     // A picture's own size, when it gives one in plain units (read once).
     std::optional<Vec2> PictureSize(const std::string& assetPath);
     // The part of a cropped image's picture that its rectangle `r` shows.
     std::optional<Rect> CropWindow(const Image& image, const std::string& assetPath, const Rect& r);
-    Cached* TextLine(const std::string& utf8, Fonts::Weight weight, int pixelSize);
+    Cached* TextLine(const std::string& utf8, Fonts::Weight weight, int pixelSize,
+                     bool oneToOne = true);
     // The width of a line in pixels as shaped in `font` (of `weight` at `pixelSize`); 0 when it
     // cannot be measured.
     int LineWidth(TTF_Font* font, const std::string& utf8, Fonts::Weight weight, int pixelSize);
