@@ -561,6 +561,14 @@ bool PowerOfTwo(int side) {
 }  // namespace
 
 UiRenderer::MadeTexture UiRenderer::MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        // Lines of text come in SDL_ttf's own order of channels.
+        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
+            const MadeTexture made = MakeTexture(renderer, rgba);
+            SDL_FreeSurface(rgba);
+            return made;
+        }
+    }
     const int w = surface->w, h = surface->h;
     const int paddedW = PowerOfTwo(w) ? w + 1 : w;
     const int paddedH = PowerOfTwo(h) ? h + 1 : h;

@@ -90,10 +90,11 @@ public:
     // of the last 120 drawn frames is not shaped again.
     std::size_t LastShapedLines() const { return shapedLines_; }
 
-    // A texture of the surface, widened where a side is a power of two: software GL (Mesa's
-    // llvmpipe) makes a shader variant for each kind of texture, such a side is a kind of its
-    // own, and the first frame that draws one waits for it. The extra column or row is a copy of
-    // the edge; `uvScale` is the picture's share of the texture, so what is drawn is unchanged.
+    // A texture of the surface in RGBA32, widened where a side is a power of two: software GL
+    // (Mesa's llvmpipe) makes a shader variant for each kind of texture, a pixel format or such
+    // a side is a kind of its own, and the first frame that draws one waits for it. The extra
+    // column or row is a copy of the edge; `uvScale` is the picture's share of the texture, so
+    // what is drawn is unchanged.
     struct MadeTexture {
         SDL_Texture* texture;  // null if it could not be made
         Vec2 uvScale;

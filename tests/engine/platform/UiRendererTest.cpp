@@ -419,20 +419,28 @@ TEST_F(PlatformUiRenderer, TintsSpritePicturesAndShowsAMissingOneAsItsShape) {
 // Software GL makes a shader variant for each kind of texture, and a side that is a power of two
 // is a kind of its own: such a side gets one more column or row, a copy of its edge, and the
 // texture coordinates keep to the picture's share, so what is drawn does not change.
-TEST(PlatformUiRendererTextures, ASideThatIsAPowerOfTwoGetsACopyOfItsEdge) {
+TEST(PlatformUiRendererTextures, ASideThatIsAPowerOfTwoGetsACopyOfItsEdgeAndEveryTextureIsRgba) {
     struct Case {
         int width, height;
         int madeWidth, madeHeight;
+        Uint32 format;  // of the surface; SDL_ttf's lines are ARGB8888
     };
-    const Case cases[] = {{4, 2, 5, 3}, {3, 2, 3, 3}, {4, 3, 5, 3}, {3, 5, 3, 5}, {1, 1, 2, 2}};
+    const Case cases[] = {
+        {4, 2, 5, 3, SDL_PIXELFORMAT_RGBA32},  {3, 2, 3, 3, SDL_PIXELFORMAT_RGBA32},
+        {4, 3, 5, 3, SDL_PIXELFORMAT_RGBA32},  {3, 5, 3, 5, SDL_PIXELFORMAT_RGBA32},
+        {1, 1, 2, 2, SDL_PIXELFORMAT_RGBA32},  {3, 2, 3, 3, SDL_PIXELFORMAT_ARGB8888},
+        {4, 3, 5, 3, SDL_PIXELFORMAT_ARGB8888}};
     for (const Case& c : cases) {
-        SDL_Surface* picture =
-            SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, c.format);
         ASSERT_NE(picture, nullptr);
-        auto* pixels = static_cast<std::uint32_t*>(picture->pixels);
+        // The colours as RGBA32 words, what the target below holds.
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(c.width) * c.height);
         for (int y = 0; y < c.height; ++y) {
             for (int x = 0; x < c.width; ++x) {
-                pixels[y * picture->pitch / 4 + x] = 0xff000000u | (x * 40 + 1) << 8 | (y * 40 + 1);
+                const Uint8 g = static_cast<Uint8>(x * 40 + 1), r = static_cast<Uint8>(y * 40 + 1);
+                pixels[y * c.width + x] = 0xff000000u | g << 8 | r;
+                static_cast<std::uint32_t*>(picture->pixels)[y * picture->pitch / 4 + x] =
+                    SDL_MapRGBA(picture->format, r, g, 0, 255);
             }
         }
         SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, c.madeWidth, c.madeHeight, 32,
@@ -443,7 +451,10 @@ TEST(PlatformUiRendererTextures, ASideThatIsAPowerOfTwoGetsACopyOfItsEdge) {
         const UiRenderer::MadeTexture made = UiRenderer::MakeTexture(renderer, picture);
         ASSERT_NE(made.texture, nullptr) << SDL_GetError();
         int w = 0, h = 0;
-        SDL_QueryTexture(made.texture, nullptr, nullptr, &w, &h);
+        Uint32 format = 0;
+        SDL_QueryTexture(made.texture, &format, nullptr, &w, &h);
+        EXPECT_EQ(format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32))
+            << SDL_GetPixelFormatName(c.format) << " " << c.width << "x" << c.height;
         EXPECT_EQ(w, c.madeWidth) << c.width << "x" << c.height;
         EXPECT_EQ(h, c.madeHeight) << c.width << "x" << c.height;
         EXPECT_FLOAT_EQ(made.uvScale.x, static_cast<float>(c.width) / c.madeWidth);
@@ -457,9 +468,9 @@ TEST(PlatformUiRendererTextures, ASideThatIsAPowerOfTwoGetsACopyOfItsEdge) {
         for (int y = 0; y < c.madeHeight; ++y) {
             for (int x = 0; x < c.madeWidth; ++x) {
                 const int fromX = std::min(x, c.width - 1), fromY = std::min(y, c.height - 1);
-                EXPECT_EQ(drawn[y * target->pitch / 4 + x],
-                          pixels[fromY * picture->pitch / 4 + fromX])
-                    << c.width << "x" << c.height << " at " << x << "," << y;
+                EXPECT_EQ(drawn[y * target->pitch / 4 + x], pixels[fromY * c.width + fromX])
+                    << SDL_GetPixelFormatName(c.format) << " " << c.width << "x" << c.height
+                    << " at " << x << "," << y;
             }
         }
         SDL_DestroyTexture(made.texture);
