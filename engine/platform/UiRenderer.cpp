@@ -372,6 +372,17 @@ struct Mesh {
         return static_cast<int>(vertices.size()) - 1;
     }
     void Triangle(int a, int b, int c) { indices.insert(indices.end(), {a, b, c}); }
+    // A texture of w x h texels copied one texel to a pixel, its top-left corner at `corner`
+    // rounded to a whole pixel.
+    void AddTexelsOnPixels(Vec2 corner, int w, int h, SDL_Color color) {
+        const float x = std::round(corner.x), y = std::round(corner.y);
+        const int first = Add({x, y}, color, {0, 0});
+        Add({x + w, y}, color, {1, 0});
+        Add({x + w, y + h}, color, {1, 1});
+        Add({x, y + h}, color, {0, 1});
+        Triangle(first, first + 1, first + 2);
+        Triangle(first, first + 2, first + 3);
+    }
     // Whether any of it can land inside `clip` (an empty rectangle: no clip).
     bool Reaches(const SDL_Rect& clip) const {
         if (vertices.empty()) {
@@ -1022,21 +1033,16 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
                 const bool oneToOne =
                     OneToOne(P, pixelsX, pixelsY, picture->width, picture->height);
                 if (oneToOne) {
-                    const Vec2 corner = P.Apply({r.x, r.y + r.height});
-                    const float x = std::round(corner.x), y = std::round(corner.y);
-                    const float x2 = x + picture->width, y2 = y + picture->height;
-                    mesh.Add({x, y}, sdlColor, {0, 0});
-                    mesh.Add({x2, y}, sdlColor, {1, 0});
-                    mesh.Add({x2, y2}, sdlColor, {1, 1});
-                    mesh.Add({x, y2}, sdlColor, {0, 1});
+                    mesh.AddTexelsOnPixels(P.Apply({r.x, r.y + r.height}), picture->width,
+                                           picture->height, sdlColor);
                 } else {
                     mesh.Add(P.Apply({r.x, r.y + r.height}), sdlColor, {0, 0});
                     mesh.Add(P.Apply({r.x + r.width, r.y + r.height}), sdlColor, {1, 0});
                     mesh.Add(P.Apply({r.x + r.width, r.y}), sdlColor, {1, 1});
                     mesh.Add(P.Apply({r.x, r.y}), sdlColor, {0, 1});
+                    mesh.Triangle(0, 1, 2);
+                    mesh.Triangle(0, 2, 3);
                 }
-                mesh.Triangle(0, 1, 2);
-                mesh.Triangle(0, 2, 3);
                 if (mesh.Sends(renderer_)) {
                     Filter(*picture, oneToOne);
                     drawCalls_ += mesh.Draw(renderer_, picture->texture, picture->uvScale);
@@ -1305,21 +1311,15 @@ void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node
         }
         Mesh mesh;
         if (snap) {
-            const Vec2 corner = P.Apply({left, top});
-            const float x = std::round(corner.x), y = std::round(corner.y);
-            const float x2 = x + line->width, y2 = y + line->height;
-            mesh.Add({x, y}, sdlColor, {0, 0});
-            mesh.Add({x2, y}, sdlColor, {1, 0});
-            mesh.Add({x2, y2}, sdlColor, {1, 1});
-            mesh.Add({x, y2}, sdlColor, {0, 1});
+            mesh.AddTexelsOnPixels(P.Apply({left, top}), line->width, line->height, sdlColor);
         } else {
             mesh.Add(P.Apply({left, top}), sdlColor, {0, 0});
             mesh.Add(P.Apply({left + w, top}), sdlColor, {1, 0});
             mesh.Add(P.Apply({left + w, top - h}), sdlColor, {1, 1});
             mesh.Add(P.Apply({left, top - h}), sdlColor, {0, 1});
+            mesh.Triangle(0, 1, 2);
+            mesh.Triangle(0, 2, 3);
         }
-        mesh.Triangle(0, 1, 2);
-        mesh.Triangle(0, 2, 3);
         if (mesh.Sends(renderer_)) {
             Filter(*line, snap);
             drawCalls_ += mesh.Draw(renderer_, line->texture, line->uvScale);
