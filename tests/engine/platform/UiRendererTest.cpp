@@ -416,9 +416,10 @@ TEST_F(PlatformUiRenderer, TintsSpritePicturesAndShowsAMissingOneAsItsShape) {
     EXPECT_TRUE(warned);
 }
 
-// Software GL makes a shader variant for each kind of texture, and a side that is a power of two
-// is a kind of its own: such a side gets one more column or row, a copy of its edge, and the
-// texture coordinates keep to the picture's share, so what is drawn does not change.
+// Software GL makes a shader variant for each kind of texture, and a pixel format or a side that
+// is a power of two is a kind of its own: every texture is RGBA32, such a side gets one more
+// column or row, a copy of its edge, and the texture coordinates keep to the picture's share, so
+// what is drawn does not change.
 TEST(PlatformUiRendererTextures, ASideThatIsAPowerOfTwoGetsACopyOfItsEdgeAndEveryTextureIsRgba) {
     struct Case {
         int width, height;
