@@ -401,14 +401,14 @@ struct Mesh {
         }
         return right > clip.x && left < clip.x + clip.w && bottom > clip.y && top < clip.y + clip.h;
     }
-    // `uvScale`: the share of the texture that is the picture (see MadeTexture). Whatever lies
-    // wholly outside the clip is not sent: off-screen pages of a pager are most of a frame's
-    // draws, and each costs the GL its setup even when it fills nothing. True when sent.
+    // Whatever lies wholly outside the clip is not sent: off-screen pages of a pager are most of
+    // a frame's draws, and each costs the GL its setup even when it fills nothing.
     bool Sends(SDL_Renderer* renderer) const {
         SDL_Rect clip;
         SDL_RenderGetClipRect(renderer, &clip);
         return !indices.empty() && Reaches(clip);
     }
+    // `uvScale`: the share of the texture that is the picture (see MadeTexture). True when sent.
     bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, Vec2 uvScale = {1, 1}) const {
         if (!Sends(renderer)) {
             return false;
