@@ -146,10 +146,12 @@ void SdlPlatform::Tick(double plannedSeconds) {
         screen_.ui()->Draw(World::Current());
         SDL_RenderPresent(screen_.renderer());
         if (drawCount_++ == 0) {
-            FirstFrameGate::Open();
+            // The thread is made before the gate lets the other loaders in: making a thread
+            // waits on the loader's lock, which their libraries hold for tens of milliseconds.
             if (!ImageLibrary::Loaded()) {
                 imageLoader_ = std::thread([] { ImageLibrary::Get(); });
             }
+            FirstFrameGate::Open();
         }
         report_.Frame(tickStart, tickCount_, SceneManager::ActiveBuildIndex());
     }
