@@ -9,6 +9,7 @@
 #include "engine/core/WakeSchedule.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PicturePrefetch.h"
 
@@ -41,6 +42,7 @@ bool Engine::Tick(double realDeltaSeconds, double plannedSeconds) {
     world.RunRoutines();
     TweenManager::Update(Time::deltaTime, Time::unscaledDeltaTime);
     world.RunLateUpdate();
+    Button::SettleChanges();
     world.FlushDestroyed();
     return SceneManager::ProcessPendingLoad();
 }
@@ -64,6 +66,7 @@ void Engine::Reset() {
     PicturePrefetch::Clear();
     MainThreadQueue::Clear();
     EventSystem::Cancel();
+    Button::ForgetChanges();
     Time::Reset();
     WakeSchedule::Reset();
     Application::SetPaused(false);

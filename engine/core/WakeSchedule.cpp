@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -19,7 +20,8 @@ double WakeSchedule::SecondsUntilDue() {
         return kIdleSeconds;  // a paused game ticks nothing; only events matter
     }
     if (Redraw::IsRequested() || TweenManager::ActiveCount() > 0 || EventSystem::IsPressed() ||
-        MainThreadQueue::HasPending() || SceneManager::HasPendingLoad()) {
+        MainThreadQueue::HasPending() || SceneManager::HasPendingLoad() ||
+        Button::ChangesPending()) {
         return 0;
     }
     double soonest = kIdleSeconds;

@@ -13,7 +13,8 @@ public:
     static constexpr double kIdleSeconds = 1.0;
 
     // Real seconds after the last tick until something is due: 0 when the next frame has work
-    // (a redraw, a tween, a held pointer, a posted completion, a scene load, a routine ready).
+    // (a redraw, a tween, a held pointer, a posted completion, a scene load, a routine ready, a
+    // button whose flag changed).
     static double SecondsUntilDue();
     // How long after the last tick the loop should tick again, at `frameSeconds` at the
     // quickest and kIdleSeconds at the latest.

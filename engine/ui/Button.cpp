@@ -7,9 +7,27 @@
 namespace engine {
 
 void Button::SetInteractable(bool interactable) {
-    if (interactable_ != interactable) {
-        interactable_ = interactable;
-        Redraw::Request();
+    if (interactable_ == interactable) {
+        return;
+    }
+    interactable_ = interactable;
+    if (!listed_) {
+        listed_ = true;
+        changed_.emplace_back(this);
+    }
+}
+
+void Button::SettleChanges() {
+    std::vector<Ref<Button>> changed;
+    changed.swap(changed_);
+    for (const Ref<Button>& ref : changed) {
+        if (Button* button = ref.get()) {
+            button->listed_ = false;
+            if (button->shown_ != button->interactable_) {
+                button->shown_ = button->interactable_;
+                Redraw::Request();
+            }
+        }
     }
 }
 

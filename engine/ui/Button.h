@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {
@@ -17,6 +19,9 @@ public:
     void AddListener(std::function<void()> handler) { (void)onClick.Subscribe(std::move(handler)); }
 
     bool interactable() const { return interactable_; }
+    // A change of the flag asks for a frame when the tick ends (SettleChanges), and only if the
+    // flag then differs from what the last frame it asked for showed: two writers that set it
+    // back and forth within a tick cost no frame.
     void SetInteractable(bool interactable);
     // Interactable here and in every enclosing canvas group, and active.
     bool IsInteractable() const;
@@ -25,8 +30,18 @@ public:
 
     void OnPointerClick(const PointerEventData& data) override;
 
+    // Asks for a frame for every button whose flag changed since its last one; the engine calls
+    // it at the end of each tick.
+    static void SettleChanges();
+    // A change waits to be settled: the next tick is due at once.
+    static bool ChangesPending() { return !changed_.empty(); }
+    static void ForgetChanges() { changed_.clear(); }
+
 private:
     bool interactable_ = true;
+    bool shown_ = true;    // the flag as of the last frame asked for
+    bool listed_ = false;  // in changed_
+    static inline std::vector<Ref<Button>> changed_;
 };
 
 }  // namespace engine
