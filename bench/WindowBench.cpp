@@ -1,8 +1,9 @@
 // Window benchmark: what the game's window costs next to the least a window can cost. It starts
 // the game (scene 1, the menu) and bare_window (the floor: a window that draws one line of text)
 // as child processes and reads their frame reports (TIRVANDEL_FRAME_REPORT). After a warm-up
-// launch of each (which also fills the game's picture cache, as any earlier start would), the
-// two are launched in turn, A B A B, so that a change in the machine's load falls on both:
+// launch of each (which also fills the game's picture cache, as any earlier start would) and an
+// uncounted returning start of the game (which keeps the GL shaders a returning start builds),
+// the two are launched in turn, A B A B, so that a change in the machine's load falls on both:
 //  - start-up: from just before fork to the first presented frame (every launch waits a moment
 //    after the one before, so the display is idle); the work of that frame
 //    (tick, draw and present); the process's CPU time (user + system, every thread) until then;
@@ -496,6 +497,13 @@ public:
         return frame ? (frame->endUs - child->startUs()) / 1000.0 : -1;
     }
 
+    // A returning start, not counted: the first one after a first start still builds shaders
+    // of the software GL that the first start did not keep (80 ms or more, once per machine).
+    bool WarmUpReturning(const Program& program) {
+        auto child = Launch(program, {}, Prefs::returning);
+        return FirstFrame(*child, program).has_value();
+    }
+
     bool Start(const Program& program, Figures& figures) {
         auto child = Launch(program, {}, Prefs::returning);
         const std::optional<Frame> frame = FirstFrame(*child, program);
@@ -692,7 +700,7 @@ int main() {
             BENCH_BUILD_TYPE, kStartRounds, kIdleRounds, kIdleSeconds, kSettleSeconds, kMotionRuns);
         std::fflush(stdout);
         const double coldMs = bench.WarmUp(game);
-        const bool warm = coldMs >= 0 && bench.WarmUp(bare) >= 0;
+        const bool warm = coldMs >= 0 && bench.WarmUpReturning(game) && bench.WarmUp(bare) >= 0;
         Figures figures[2];
         bool ok = warm;
         for (int round = 0; ok && round < kStartRounds; ++round) {
