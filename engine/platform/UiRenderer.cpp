@@ -1015,7 +1015,9 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
     }
     color.a *= node.alpha;
     const Rect r = object.transform().rect();
-    const Affine& P = node.toPixels;
+    const Affine P = image.type() == Image::Type::Cropped && node.scaled && canvasToPixels_
+                         ? AtRestAround(*canvasToPixels_, node.toPixels, r)
+                         : node.toPixels;
     const float pixelsX = Length({P.a, P.b}) * r.width;
     const float pixelsY = Length({P.c, P.d}) * r.height;
     if (color.a <= 0 || pixelsX < 0.5f || pixelsY < 0.5f) {
@@ -1098,6 +1100,24 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
         AddFan(mesh, P, {r.x + r.width / 2, r.y + r.height / 2}, outline, false, sdlColor, nullptr);
     }
     drawCalls_ += mesh.Draw(renderer_, White());
+}
+
+// `P` with the canvas's own scale in place of its own, about the rectangle's centre: the
+// rectangle at its size at rest, where it is scaled to for a moment.
+Affine UiRenderer::AtRestAround(const Affine& canvasToPixels, const Affine& P, const Rect& r) {
+    const float x = Length({P.a, P.b});
+    const float y = Length({P.c, P.d});
+    if (x <= 0 || y <= 0) {
+        return P;
+    }
+    const float sx = Length({canvasToPixels.a, canvasToPixels.b}) / x;
+    const float sy = Length({canvasToPixels.c, canvasToPixels.d}) / y;
+    const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    const Vec2 at = P.Apply(centre);
+    Affine rest{P.a * sx, P.b * sx, P.c * sy, P.d * sy, 0, 0};
+    rest.tx = at.x - (rest.a * centre.x + rest.c * centre.y);
+    rest.ty = at.y - (rest.b * centre.x + rest.d * centre.y);
+    return rest;
 }
 
 UiRenderer::Cached* UiRenderer::PictureFor(const Image& image, const SpritePtr& sprite,

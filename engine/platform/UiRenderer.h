@@ -164,6 +164,7 @@ private:
     int LineWidth(TTF_Font* font, const std::string& utf8, Fonts::Weight weight, int pixelSize);
     void Evict();
 
+    static Affine AtRestAround(const Affine& canvasToPixels, const Affine& P, const Rect& r);
     // The picture of `image` at the size it is drawn with `toPixels`, from the memory or disk
     // cache or rasterised; null when it is not drawn as a picture or cannot be made.
     Cached* PictureFor(const Image& image, const SpritePtr& sprite, const Rect& r,

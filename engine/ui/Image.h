@@ -12,6 +12,8 @@ namespace engine {
 // the picture's point `cropAlignment` (fractions of it, y up) on the same point of the
 // rectangle; a rectangle larger than the picture scales it up just enough to cover it. That is
 // how a background drawn with room to spare fills screens of any proportions undistorted.
+// While it or a parent is scaled (a panel growing into place), a cropped image keeps its size
+// at rest about its centre: a backdrop does not swim over the one below it.
 class Image : public Graphic {
 public:
     enum class Type { Simple, Filled, Cropped };

@@ -349,6 +349,40 @@ TEST_F(PlatformUiRenderer, CroppedPicturesKeepTheirOwnSizeCutToTheirRectangle) {
     }
 }
 
+// Two parents grown half as large again, as a panel growing into place is: in one a cropped
+// picture (a blue middle 200 wide in a green frame), in the other a plain blue box, each 200
+// wide and 30 to the right of its parent's centre.
+TEST_F(PlatformUiRenderer, WhileAParentIsScaledACroppedImageKeepsItsSizeAtRestAboutItsCentre) {
+    std::filesystem::create_directories(dir_ / "pictures");
+    std::ofstream(dir_ / "pictures" / "framed.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='400'>"
+           "<rect width='400' height='400' fill='#00ff00'/>"
+           "<rect x='100' y='100' width='200' height='200' fill='#0000ff'/></svg>";
+    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    GameObject* croppedParent = Box({-270, 0}, {10, 10}, Color::White());
+    croppedParent->transform().SetLocalScale({1.5f, 1.5f, 1});
+    Image* cropped = Box({30, 0}, {200, 200}, Color::White(), croppedParent)->GetComponent<Image>();
+    cropped->SetSprite(Sprite::Get("pictures/framed.svg"));
+    cropped->SetType(Image::Type::Cropped);
+    GameObject* plainParent = Box({270, 0}, {10, 10}, Color::White());
+    plainParent->transform().SetLocalScale({1.5f, 1.5f, 1});
+    Box({30, 0}, {200, 200}, kBlueColor, plainParent);
+    auto picture = Shoot();
+    ::unsetenv("TIRVANDEL_ASSETS");
+
+    // Its centre goes where the parent's scale takes it (45 to the right), its size stays 200.
+    const float croppedCentre = -270 + 45;
+    EXPECT_TRUE(Near(picture->At(X(croppedCentre), Y(0)), kBlue));
+    EXPECT_TRUE(Near(picture->At(X(croppedCentre + 95), Y(0)), kBlue)) << "moved with the parent";
+    EXPECT_TRUE(Near(picture->At(X(croppedCentre + 110), Y(0)), kWhite)) << "not grown";
+    EXPECT_TRUE(Near(picture->At(X(croppedCentre), Y(110)), kWhite)) << "not grown";
+    EXPECT_TRUE(Near(picture->At(X(croppedCentre - 95), Y(95)), kBlue)) << "nor framed";
+    // The plain box grows with its parent, to 300.
+    const float plainCentre = 270 + 45;
+    EXPECT_TRUE(Near(picture->At(X(plainCentre + 140), Y(0)), kBlue));
+    EXPECT_TRUE(Near(picture->At(X(plainCentre + 160), Y(0)), kWhite));
+}
+
 TEST_F(PlatformUiRenderer, AMaskCutsWhatLiesBelowItForTheEyeAndForTouches) {
     GameObject* window = World::Current().CreateObject("window");
     window->transform().Place({0.5f, 0.5f}, {0, 0}, {300, 300});
