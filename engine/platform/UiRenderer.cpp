@@ -760,9 +760,21 @@ void UiRenderer::Draw(const World& world) {
         --first;
     }
     first = first > 0 ? first - 1 : 0;
-    for (std::size_t i = first; i < roots.size(); ++i) {
-        Visit(*roots[i], canvasToPixels, 1, false, false, false);
+    const std::optional<SharedBackdrop> shared = FindSharedBackdrop(roots, first, canvasToPixels);
+    if (shared) {
+        skippedBackdrop_ = Backdrop(*roots[shared->upper]);
+        keptBackdrop_ = Backdrop(*roots[shared->lower]);
+        fadedChildrenOf_ = roots[shared->lower];
+        childrenFade_ = 1 - shared->alpha;
     }
+    for (std::size_t i = first; i < roots.size(); ++i) {
+        const bool between = shared && shared->lower < i && i < shared->upper;
+        Visit(*roots[i], canvasToPixels, between ? childrenFade_ : 1, false, false, false);
+    }
+    skippedBackdrop_ = nullptr;
+    keptBackdrop_ = nullptr;
+    fadedChildrenOf_ = nullptr;
+    childrenFade_ = 1;
     held_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
     Evict();
@@ -927,6 +939,79 @@ bool UiRenderer::CoversCanvas(const GameObject& root, const Affine& canvasToPixe
            std::min(a.y, b.y) <= output_.y && std::max(a.y, b.y) >= output_.y + output_.h;
 }
 
+const Image* UiRenderer::Backdrop(const GameObject& root) {
+    for (const auto& component : root.components()) {
+        if (auto* image = dynamic_cast<const Image*>(component.get()); image && image->enabled()) {
+            const bool backdrop = image->type() == Image::Type::Cropped && image->sprite() &&
+                                  image->shownColor().a >= 1 && !image->IsHoldingLook();
+            return backdrop ? image : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<UiRenderer::SharedBackdrop> UiRenderer::FindSharedBackdrop(
+    const std::vector<GameObject*>& roots, std::size_t first, const Affine& canvasToPixels) const {
+    // The alpha a root is drawn at, or negative when it is not drawn plainly (hidden, dimmed or
+    // held down, and so not the same picture as another).
+    const auto rootAlpha = [this](const GameObject& root) {
+        if (!root.activeSelf() || root.IsDestroyPending() || &root == held_) {
+            return -1.f;
+        }
+        float alpha = 1;
+        for (const auto& component : root.components()) {
+            if (auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+                group && group->enabled()) {
+                alpha *= group->alpha();
+            } else if (dynamic_cast<const Button*>(component.get())) {
+                return -1.f;
+            }
+        }
+        return alpha;
+    };
+    // Where a backdrop lands in output pixels, as DrawImage places it.
+    const auto placed = [&canvasToPixels](const GameObject& root) {
+        const RectTransform& transform = root.transform();
+        const Affine P = canvasToPixels * transform.LocalToParent();
+        const Vec3 scale = transform.localScale();
+        const bool scaled = std::abs(scale.x - 1) > 1e-4f || std::abs(scale.y - 1) > 1e-4f;
+        return scaled ? AtRestAround(canvasToPixels, P, transform.rect()) : P;
+    };
+    const auto samePlace = [](const Affine& p, const Affine& q) {
+        constexpr float kLinear = 1e-4f, kPixels = 0.25f;
+        return std::abs(p.a - q.a) < kLinear && std::abs(p.b - q.b) < kLinear &&
+               std::abs(p.c - q.c) < kLinear && std::abs(p.d - q.d) < kLinear &&
+               std::abs(p.tx - q.tx) < kPixels && std::abs(p.ty - q.ty) < kPixels;
+    };
+    for (std::size_t upper = roots.size(); upper-- > first + 1;) {
+        const GameObject& top = *roots[upper];
+        const Image* backdrop = Backdrop(top);
+        const float alpha = backdrop ? rootAlpha(top) : -1;
+        if (!(alpha > 0 && alpha < 1)) {
+            continue;
+        }
+        const Rect r = top.transform().rect();
+        const Affine at = placed(top);
+        for (std::size_t lower = upper; lower-- > first;) {
+            const GameObject& below = *roots[lower];
+            const Image* under = Backdrop(below);
+            if (under && rootAlpha(below) == 1 &&
+                under->sprite()->assetPath() == backdrop->sprite()->assetPath() &&
+                under->cropAlignment().x == backdrop->cropAlignment().x &&
+                under->cropAlignment().y == backdrop->cropAlignment().y &&
+                under->shownColor().r == backdrop->shownColor().r &&
+                under->shownColor().g == backdrop->shownColor().g &&
+                under->shownColor().b == backdrop->shownColor().b) {
+                const Rect q = below.transform().rect();
+                if (q.width == r.width && q.height == r.height && samePlace(placed(below), at)) {
+                    return SharedBackdrop{lower, upper, alpha};
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
                        bool dimmed, bool pressed, bool scaled) {
     if (!object.activeSelf() || object.IsDestroyPending()) {
@@ -963,14 +1048,21 @@ void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, f
         scaled = true;
     }
     const Node node{toPixels, alpha, dimmed, pressed, scaled};
+    // On the lower of two shared backdrops all but the backdrop fades out.
+    const bool fadesOut = &object == fadedChildrenOf_;
+    const float childAlpha = fadesOut ? alpha * childrenFade_ : alpha;
+    const Node fadedNode{toPixels, childAlpha, dimmed, pressed, scaled};
     for (const auto& component : object.components()) {
         if (!component->enabled()) {
             continue;
         }
+        const Node& drawn = fadesOut && component.get() != keptBackdrop_ ? fadedNode : node;
         if (auto* image = dynamic_cast<const Image*>(component.get())) {
-            DrawImage(*image, object, node);
+            if (image != skippedBackdrop_) {
+                DrawImage(*image, object, drawn);
+            }
         } else if (auto* text = dynamic_cast<const Text*>(component.get())) {
-            DrawText(*text, object, node);
+            DrawText(*text, object, drawn);
         }
     }
     const RectMask* mask = object.GetComponent<RectMask>();
@@ -996,7 +1088,7 @@ void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, f
         clipped = true;
     }
     for (const GameObject* child : object.children()) {
-        Visit(*child, node.toPixels, alpha, dimmed, pressed, scaled);
+        Visit(*child, node.toPixels, childAlpha, dimmed, pressed, scaled);
     }
     if (clipped) {
         SDL_RenderSetClipRect(renderer_, SDL_RectEmpty(&outerClip) ? nullptr : &outerClip);

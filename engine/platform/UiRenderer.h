@@ -28,7 +28,11 @@ class World;
 // in sibling order, later ones on top; inactive subtrees are skipped; canvas-group alphas
 // multiply down the tree; a button that cannot be pressed is drawn dimmed with everything
 // below it. Pictures (SVG) are rasterised at the size they are drawn and kept while in use; with
-// a PictureCache, a picture rasterised once is read from disk on later starts.
+// a PictureCache, a picture rasterised once is read from disk on later starts. A root panel
+// fading in or out over a lower root with the same backdrop (one cropped picture, opaque as a
+// background is, in one place) is drawn without its backdrop while everything between the two
+// backdrops fades the other way, element by element as a canvas group fades: the same picture
+// but where those elements overlap, for a screen of blended pixels less.
 class UiRenderer {
 public:
     // What a button that cannot be pressed is multiplied by.
@@ -133,6 +137,19 @@ private:
     // A root object that hides everything drawn before it: an opaque plain rectangle over the
     // whole canvas.
     bool CoversCanvas(const GameObject& root, const Affine& canvasToPixels) const;
+    // The backdrop of a root: its first enabled image when that is a cropped picture in an
+    // opaque colour; null otherwise.
+    static const Image* Backdrop(const GameObject& root);
+    // The root (index `upper`, its group's alpha `alpha`) fading in over the nearest root below
+    // with the same backdrop, drawn in the same place (`lower`).
+    struct SharedBackdrop {
+        std::size_t lower;
+        std::size_t upper;
+        float alpha;
+    };
+    std::optional<SharedBackdrop> FindSharedBackdrop(const std::vector<GameObject*>& roots,
+                                                     std::size_t first,
+                                                     const Affine& canvasToPixels) const;
     void Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
                bool dimmed, bool pressed, bool scaled);
     void DrawImage(const Image& image, const GameObject& object, const Node& node);
@@ -210,6 +227,13 @@ private:
     std::set<std::string> badPictures_;
     std::map<std::string, std::optional<Vec2>> pictureSizes_;
     const GameObject* held_ = nullptr;  // the button held down in this drawing
+    // Of the shared backdrop in this drawing: the upper one, not drawn, the lower one, drawn as
+    // it is, and its root, whose other images, texts and children are drawn at `childrenFade_`
+    // of their alpha.
+    const Image* skippedBackdrop_ = nullptr;
+    const Image* keptBackdrop_ = nullptr;
+    const GameObject* fadedChildrenOf_ = nullptr;
+    float childrenFade_ = 1;
 };
 
 }  // namespace engine

@@ -383,6 +383,80 @@ TEST_F(PlatformUiRenderer, WhileAParentIsScaledACroppedImageKeepsItsSizeAtRestAb
     EXPECT_TRUE(Near(picture->At(X(plainCentre + 160), Y(0)), kWhite));
 }
 
+// A game screen (a grey backdrop, a red box on it) and a green box under a panel fading in at
+// half its alpha and growing into place (a backdrop, a blue box on it), each case changing one
+// thing about the panel's backdrop or the screen. Where the two backdrops are one picture in one
+// place, the panel's is not drawn and the screen's box fades out instead: the pixels are the same,
+// one draw fewer.
+TEST_F(PlatformUiRenderer,
+       APanelFadingInOverTheSameBackdropIsDrawnWithoutItsOwnWhileWhatIsBetweenFadesOut) {
+    UseOwnAssets();
+    const std::string grey =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='1080' height='1920'>"
+        "<rect width='1080' height='1920' fill='#808080'/></svg>";
+    WritePicture("grey.svg", grey);
+    WritePicture("grey-too.svg", grey);
+    struct Case {
+        const char* what;
+        const char* panelBackdrop;
+        Vec2 panelOffset;
+        float screenAlpha;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"the same picture in the same place", "pictures/grey.svg", {0, 0}, 1, true},
+        {"another picture", "pictures/grey-too.svg", {0, 0}, 1, false},
+        {"moved", "pictures/grey.svg", {0, 40}, 1, false},
+        {"over a screen that is itself fading", "pictures/grey.svg", {0, 0}, 0.9f, false},
+    };
+    SoftwareScreen output;
+    ASSERT_NE(output.renderer, nullptr) << SDL_GetError();
+    const auto at = [&output](float canvasX, float canvasY) {
+        const auto* p = static_cast<const std::uint8_t*>(output.surface->pixels) +
+                        (959 - static_cast<int>(canvasY)) * output.surface->pitch +
+                        (540 + static_cast<int>(canvasX)) * 4;
+        return Rgba{p[0], p[1], p[2], p[3]};
+    };
+    const auto backdrop = [this](const char* picture, Vec2 centre) {
+        GameObject* root = Box(centre, {1080, 1920}, Color::White());
+        Image* image = root->GetComponent<Image>();
+        image->SetSprite(Sprite::Get(picture));
+        image->SetType(Image::Type::Cropped);
+        return root;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        GameObject* screen = backdrop("pictures/grey.svg", {0, 0});
+        if (c.screenAlpha < 1) {
+            screen->AddComponent<CanvasGroup>()->SetAlpha(c.screenAlpha);
+        }
+        Box({-300, 0}, {100, 100}, kRedColor, screen);
+        Box({0, -400}, {100, 100}, kGreenColor);  // a root of its own between the two
+        GameObject* panel = backdrop(c.panelBackdrop, c.panelOffset);
+        panel->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+        panel->transform().SetLocalScale({1.04f, 1.04f, 1});
+        Box({300, 0}, {100, 100}, kBlueColor, panel);
+        UiRenderer ui(output.renderer);
+        ui.Draw(World::Current());
+        EXPECT_EQ(ui.LastDrawCalls(), c.shared ? 4u : 5u);
+        if (c.shared) {
+            const Color greyColor{128 / 255.f, 128 / 255.f, 128 / 255.f, 1};
+            const auto half = [&greyColor](Color top) {
+                auto channel = [](float a, float b) {
+                    return static_cast<int>(std::lround((a * 0.5f + b * 0.5f) * 255));
+                };
+                return Rgba{channel(top.r, greyColor.r), channel(top.g, greyColor.g),
+                            channel(top.b, greyColor.b), 255};
+            };
+            EXPECT_TRUE(Near(at(0, 500), {128, 128, 128, 255})) << at(0, 500);
+            EXPECT_TRUE(Near(at(-300, 0), half(kRedColor))) << "faded out: " << at(-300, 0);
+            EXPECT_TRUE(Near(at(0, -400), half(kGreenColor))) << "faded out: " << at(0, -400);
+            EXPECT_TRUE(Near(at(312, 0), half(kBlueColor))) << "faded in: " << at(312, 0);
+        }
+    }
+}
+
 TEST_F(PlatformUiRenderer, AMaskCutsWhatLiesBelowItForTheEyeAndForTouches) {
     GameObject* window = World::Current().CreateObject("window");
     window->transform().Place({0.5f, 0.5f}, {0, 0}, {300, 300});
