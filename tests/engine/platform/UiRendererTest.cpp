@@ -38,6 +38,12 @@ constexpr Color kRedColor{1, 0, 0, 1};
 constexpr Color kGreenColor{0, 1, 0, 1};
 constexpr Color kBlueColor{0, 0, 1, 1};
 
+// A 400 x 400 picture: a green frame 100 wide round a blue middle.
+constexpr const char* kFramed =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='400'>"
+    "<rect width='400' height='400' fill='#00ff00'/>"
+    "<rect x='100' y='100' width='200' height='200' fill='#0000ff'/></svg>";
+
 // Colour c at opacity a over white, as 8-bit channels.
 Rgba OverWhite(Color c, float a) {
     auto channel = [a](float v) { return static_cast<int>(std::lround((v * a + (1 - a)) * 255)); };
@@ -292,13 +298,8 @@ TEST_F(PlatformUiRenderer, TheCanvasFillsScreensOfAnyShapeEdgeToEdge) {
 }
 
 TEST_F(PlatformUiRenderer, CroppedPicturesKeepTheirOwnSizeCutToTheirRectangle) {
-    // A 400 x 400 picture: a green frame 100 wide round a blue middle.
-    std::filesystem::create_directories(dir_ / "pictures");
-    std::ofstream(dir_ / "pictures" / "framed.svg")
-        << "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='400'>"
-           "<rect width='400' height='400' fill='#00ff00'/>"
-           "<rect x='100' y='100' width='200' height='200' fill='#0000ff'/></svg>";
-    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    UseOwnAssets();
+    WritePicture("framed.svg", kFramed);
     struct Probe {
         Vec2 at;  // from the rectangle's centre
         bool blue;
@@ -353,12 +354,8 @@ TEST_F(PlatformUiRenderer, CroppedPicturesKeepTheirOwnSizeCutToTheirRectangle) {
 // picture (a blue middle 200 wide in a green frame), in the other a plain blue box, each 200
 // wide and 30 to the right of its parent's centre.
 TEST_F(PlatformUiRenderer, WhileAParentIsScaledACroppedImageKeepsItsSizeAtRestAboutItsCentre) {
-    std::filesystem::create_directories(dir_ / "pictures");
-    std::ofstream(dir_ / "pictures" / "framed.svg")
-        << "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='400'>"
-           "<rect width='400' height='400' fill='#00ff00'/>"
-           "<rect x='100' y='100' width='200' height='200' fill='#0000ff'/></svg>";
-    ::setenv("TIRVANDEL_ASSETS", dir_.c_str(), 1);
+    UseOwnAssets();
+    WritePicture("framed.svg", kFramed);
     GameObject* croppedParent = Box({-270, 0}, {10, 10}, Color::White());
     croppedParent->transform().SetLocalScale({1.5f, 1.5f, 1});
     Image* cropped = Box({30, 0}, {200, 200}, Color::White(), croppedParent)->GetComponent<Image>();
