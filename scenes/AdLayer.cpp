@@ -79,6 +79,7 @@ Pile* AdLayer::AddCoinPile(UiBuilder& ui, std::string name, engine::Vec2 centre)
     auto* look = object->AddComponent<CoinRewardLook>();
     look->pile = parts.pile;
     look->counterRow = parts.counterRow;
+    look->counter = parts.counter;
     return pile;
 }
 

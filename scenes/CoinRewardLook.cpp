@@ -11,11 +11,17 @@ void CoinRewardLook::LateUpdate() {
     const double now = engine::Time::unscaledTime;
     if (pile->activeSelf() && shownAt_ < 0) {
         shownAt_ = now;
-        counterRow->SetActive(true);
+        if (engine::Text* label = counter.get()) {
+            label->SetText(u"");  // the last reward's number is not this one's
+        }
     } else if (shownAt_ >= 0 && now - shownAt_ >= kShownSeconds) {
         shownAt_ = -1;
         pile->SetActive(false);
         counterRow->SetActive(false);
+        return;
+    }
+    if (shownAt_ >= 0 && !counterRow->activeSelf() && (!counter || !counter->text().empty())) {
+        counterRow->SetActive(true);
     }
 }
 

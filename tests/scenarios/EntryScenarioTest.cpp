@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -280,8 +281,11 @@ TEST(EntryScenario, TheCounterCountsSixStepsAtItsTimesAfterAWinAndAfterAnAd) {
         ASSERT_EQ(run.status, 0) << run.err;
         ASSERT_EQ(run.lines.size(), std::size(samples));
         std::vector<std::string> shown;
+        std::vector<bool> rowShown;
+        const std::string row = std::string(c.counter).substr(0, std::strlen(c.counter) - 4);
         for (const auto& dump : run.lines) {
             shown.push_back(Object(dump, c.counter).at("text"));
+            rowShown.push_back(Object(dump, row).at("shown"));
         }
         std::vector<std::string> expected = {""};
         for (int step = 0; step < 6; ++step) {
@@ -289,6 +293,9 @@ TEST(EntryScenario, TheCounterCountsSixStepsAtItsTimesAfterAWinAndAfterAnAd) {
         }
         expected.push_back(ShapedNumber(c.firstShown + 5));
         EXPECT_EQ(shown, expected);
+        // The pile's counter lies over the screen's own: not shown blank before the count.
+        const std::vector<bool> expectedRow = {false, true, true, true, true, true, true, true};
+        EXPECT_EQ(rowShown, expectedRow);
     }
 }
 
