@@ -17,6 +17,15 @@ void Button::SetInteractable(bool interactable) {
     }
 }
 
+void Button::ForgetChanges() {
+    for (const Ref<Button>& ref : changed_) {
+        if (Button* button = ref.get()) {
+            button->listed_ = false;
+        }
+    }
+    changed_.clear();
+}
+
 void Button::SettleChanges() {
     std::vector<Ref<Button>> changed;
     changed.swap(changed_);

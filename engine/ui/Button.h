@@ -35,7 +35,8 @@ public:
     static void SettleChanges();
     // A change waits to be settled: the next tick is due at once.
     static bool ChangesPending() { return !changed_.empty(); }
-    static void ForgetChanges() { changed_.clear(); }
+    // Drops the changes waiting to be settled, asking for nothing (Engine::Reset).
+    static void ForgetChanges();
 
 private:
     bool interactable_ = true;
