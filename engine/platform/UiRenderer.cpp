@@ -939,6 +939,11 @@ bool UiRenderer::CoversCanvas(const GameObject& root, const Affine& canvasToPixe
            std::min(a.y, b.y) <= output_.y && std::max(a.y, b.y) >= output_.y + output_.h;
 }
 
+bool UiRenderer::IsScaled(const RectTransform& transform) {
+    const Vec3 scale = transform.localScale();
+    return std::abs(scale.x - 1) > 1e-4f || std::abs(scale.y - 1) > 1e-4f;
+}
+
 const Image* UiRenderer::Backdrop(const GameObject& root) {
     for (const auto& component : root.components()) {
         if (auto* image = dynamic_cast<const Image*>(component.get()); image && image->enabled()) {
@@ -973,9 +978,7 @@ std::optional<UiRenderer::SharedBackdrop> UiRenderer::FindSharedBackdrop(
     const auto placed = [&canvasToPixels](const GameObject& root) {
         const RectTransform& transform = root.transform();
         const Affine P = canvasToPixels * transform.LocalToParent();
-        const Vec3 scale = transform.localScale();
-        const bool scaled = std::abs(scale.x - 1) > 1e-4f || std::abs(scale.y - 1) > 1e-4f;
-        return scaled ? AtRestAround(canvasToPixels, P, transform.rect()) : P;
+        return IsScaled(transform) ? AtRestAround(canvasToPixels, P, transform.rect()) : P;
     };
     const auto samePlace = [](const Affine& p, const Affine& q) {
         constexpr float kLinear = 1e-4f, kPixels = 0.25f;
@@ -997,11 +1000,8 @@ std::optional<UiRenderer::SharedBackdrop> UiRenderer::FindSharedBackdrop(
             const Image* under = Backdrop(below);
             if (under && rootAlpha(below) == 1 &&
                 under->sprite()->assetPath() == backdrop->sprite()->assetPath() &&
-                under->cropAlignment().x == backdrop->cropAlignment().x &&
-                under->cropAlignment().y == backdrop->cropAlignment().y &&
-                under->shownColor().r == backdrop->shownColor().r &&
-                under->shownColor().g == backdrop->shownColor().g &&
-                under->shownColor().b == backdrop->shownColor().b) {
+                under->cropAlignment() == backdrop->cropAlignment() &&
+                under->shownColor() == backdrop->shownColor()) {
                 const Rect q = below.transform().rect();
                 if (q.width == r.width && q.height == r.height && samePlace(placed(below), at)) {
                     return SharedBackdrop{lower, upper, alpha};
@@ -1036,8 +1036,7 @@ void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, f
         return;
     }
     const RectTransform& transform = object.transform();
-    const Vec3 localScale = transform.localScale();
-    scaled = scaled || std::abs(localScale.x - 1) > 1e-4f || std::abs(localScale.y - 1) > 1e-4f;
+    scaled = scaled || IsScaled(transform);
     Affine toPixels = parentToPixels * transform.LocalToParent();
     if (pressedHere) {
         // Shrunk about the centre of its rectangle: only drawn so, it is hit where it stands.

@@ -20,6 +20,7 @@ namespace engine {
 class GameObject;
 class Image;
 class PictureCache;
+class RectTransform;
 class Text;
 class World;
 
@@ -137,10 +138,12 @@ private:
     // A root object that hides everything drawn before it: an opaque plain rectangle over the
     // whole canvas.
     bool CoversCanvas(const GameObject& root, const Affine& canvasToPixels) const;
+    // Given a scale of its own (a hair left by a tween counts as none).
+    static bool IsScaled(const RectTransform& transform);
     // The backdrop of a root: its first enabled image when that is a cropped picture in an
     // opaque colour; null otherwise.
     static const Image* Backdrop(const GameObject& root);
-    // The root (index `upper`, its group's alpha `alpha`) fading in over the nearest root below
+    // The root (index `upper`, its group's alpha `alpha`) fading over the nearest root below
     // with the same backdrop, drawn in the same place (`lower`).
     struct SharedBackdrop {
         std::size_t lower;
