@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -241,6 +240,7 @@ struct CountCase {
     const char* name;
     std::string script;  // ends with the tap that starts the count
     const char* counter;
+    const char* counterRow;  // the pill the counter lies in
     int firstShown;
     // Frames run between the call of the count and the end of that tap: a win counts in the
     // tap's frame, an ad's close reaches the game in the frame after.
@@ -257,11 +257,11 @@ TEST(EntryScenario, TheCounterCountsSixStepsAtItsTimesAfterAWinAndAfterAnAd) {
         {"level win",
          "pref-set coins int 40\nload 2\ntap levelButtons[0]\ntype لبخند\ntap tryButton\n"
          "wait 1.1\n",
-         "pileOfCoinsCounterText", 45, 1},
+         "pileOfCoinsCounterText", "pileOfCoinsCounter", 45, 1},
         {"ad",
          "pref-set coins int 40\npref-set AdTutorial int 1\nload 3\nwait 1.6\n"
          "tap ShowB4Ad\nwait 1.1\ntap houseAdClose\n",
-         "adPileOfCoinsCounterText", 40, 0},
+         "adPileOfCoinsCounterText", "adPileOfCoinsCounter", 40, 0},
     };
     // Midway between the steps; before the first and long after the last.
     const double samples[] = {0.45, 0.525, 0.6, 0.725, 0.9, 1.125, 1.4, 2.5};
@@ -282,10 +282,9 @@ TEST(EntryScenario, TheCounterCountsSixStepsAtItsTimesAfterAWinAndAfterAnAd) {
         ASSERT_EQ(run.lines.size(), std::size(samples));
         std::vector<std::string> shown;
         std::vector<bool> rowShown;
-        const std::string row = std::string(c.counter).substr(0, std::strlen(c.counter) - 4);
         for (const auto& dump : run.lines) {
             shown.push_back(Object(dump, c.counter).at("text"));
-            rowShown.push_back(Object(dump, row).at("shown"));
+            rowShown.push_back(Object(dump, c.counterRow).at("shown"));
         }
         std::vector<std::string> expected = {""};
         for (int step = 0; step < 6; ++step) {
