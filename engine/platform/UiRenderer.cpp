@@ -569,6 +569,21 @@ bool PowerOfTwo(int side) {
     return side > 0 && (side & (side - 1)) == 0;
 }
 
+// Every pixel of a locked RGBA32 surface has full alpha.
+bool AllOpaque(const SDL_Surface& surface) {
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface.pixels) + y * surface.pitch;
+        std::uint8_t alpha = 255;
+        for (int x = 0; x < surface.w; ++x) {
+            alpha &= row[4 * x + 3];
+        }
+        if (alpha != 255) {
+            return false;
+        }
+    }
+    return surface.w > 0 && surface.h > 0;
+}
+
 }  // namespace
 
 UiRenderer::MadeTexture UiRenderer::MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -581,6 +596,11 @@ UiRenderer::MadeTexture UiRenderer::MakeTexture(SDL_Renderer* renderer, SDL_Surf
         }
     }
     const int w = surface->w, h = surface->h;
+    bool opaque = false;
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32 && SDL_LockSurface(surface) == 0) {
+        opaque = AllOpaque(*surface);
+        SDL_UnlockSurface(surface);
+    }
     const int paddedW = PowerOfTwo(w) ? w + 1 : w;
     const int paddedH = PowerOfTwo(h) ? h + 1 : h;
     SDL_Surface* padded = nullptr;
@@ -591,7 +611,7 @@ UiRenderer::MadeTexture UiRenderer::MakeTexture(SDL_Renderer* renderer, SDL_Surf
         if (padded) {
             SDL_FreeSurface(padded);
         }
-        return {SDL_CreateTextureFromSurface(renderer, surface), {1, 1}};
+        return {SDL_CreateTextureFromSurface(renderer, surface), {1, 1}, opaque};
     }
     for (int y = 0; y < paddedH; ++y) {
         const auto* from =
@@ -605,7 +625,7 @@ UiRenderer::MadeTexture UiRenderer::MakeTexture(SDL_Renderer* renderer, SDL_Surf
     SDL_UnlockSurface(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, padded);
     SDL_FreeSurface(padded);
-    return {texture, {static_cast<float>(w) / paddedW, static_cast<float>(h) / paddedH}};
+    return {texture, {static_cast<float>(w) / paddedW, static_cast<float>(h) / paddedH}, opaque};
 }
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, PictureCache* cache)
@@ -662,6 +682,15 @@ void UiRenderer::Filter(Cached& entry, bool oneToOne) {
     SDL_RenderFlush(renderer_);
     SDL_SetTextureScaleMode(entry.texture, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     entry.nearest = oneToOne;
+}
+
+void UiRenderer::Blend(Cached& entry, bool replace) {
+    if (!entry.texture || entry.replaces == replace) {
+        return;
+    }
+    // A draw takes the blend mode when it is queued, so the queue need not be sent first.
+    SDL_SetTextureBlendMode(entry.texture, replace ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    entry.replaces = replace;
 }
 
 void UiRenderer::SetColors(Color letterbox, Color canvas) {
@@ -1138,6 +1167,7 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
                 }
                 if (mesh.Sends(renderer_)) {
                     Filter(*picture, oneToOne);
+                    Blend(*picture, picture->opaque && sdlColor.a == 255);
                     drawCalls_ += mesh.Draw(renderer_, picture->texture, picture->uvScale);
                 }
                 return;
@@ -1151,6 +1181,7 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
                        outline, closed, sdlColor, &r);
                 if (mesh.Sends(renderer_)) {
                     Filter(*picture, false);
+                    Blend(*picture, false);
                     drawCalls_ += mesh.Draw(renderer_, picture->texture, picture->uvScale);
                 }
             }
@@ -1570,6 +1601,7 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
     SDL_Texture* texture = made.texture;
     Cached entry{texture, surface->w, surface->h, drawCount_, 0, {}};
     entry.uvScale = made.uvScale;
+    entry.opaque = made.opaque;
     entry.entry = cacheEntry;
     SDL_FreeSurface(surface);
     if (!texture) {

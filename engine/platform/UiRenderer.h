@@ -103,6 +103,7 @@ public:
     struct MadeTexture {
         SDL_Texture* texture;  // null if it could not be made
         Vec2 uvScale;
+        bool opaque = false;  // every pixel of the surface has full alpha
     };
     static MadeTexture MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 
@@ -116,6 +117,8 @@ private:
         std::string entry;            // the picture's file in the disk cache, if any
         Vec2 uvScale{1, 1};           // the share of the texture that is the picture
         bool nearest = false;         // the texture's filter: nearest texel, or blended four
+        bool opaque = false;          // no pixel of the picture lets what is below show
+        bool replaces = false;        // the texture's blend mode: replace, or blend
     };
     // Sets the entry's filter for a draw that copies it one texel to one pixel (nearest: the
     // same pixels as blending four, at a third less of a software rasteriser's time) or not
@@ -123,6 +126,10 @@ private:
     // SDL binds the texture to change its filter without noting it, so the entry must be the
     // next texture drawn.
     void Filter(Cached& entry, bool oneToOne);
+    // Sets the entry's blend mode for a draw: an opaque picture drawn opaque as a rectangle
+    // replaces what is below, which spares a software rasteriser reading it back (a backdrop is a
+    // screen of pixels on every frame); anything else blends.
+    void Blend(Cached& entry, bool replace);
     // A white texture that shapes of one colour are drawn with, so that every draw samples a
     // texture the same way (one shader variant, see MakeTexture); null if it cannot be made. It
     // is sampled nearest, as pictures and lines drawn one to one are: every texel is white.

@@ -845,6 +845,70 @@ TEST_F(PlatformUiRenderer, APictureAtItsOwnSizeIsCopiedTexelForTexelWhileAScaled
     EXPECT_EQ(ui.CachedTextureCount(), 1u);
 }
 
+// An opaque picture drawn opaque replaces what is below it instead of blending with it, which
+// must not change a pixel: not when the same texture is drawn translucent in the same frame,
+// nor for a picture with a transparent hole, nor in a button that cannot be pressed.
+TEST_F(PlatformUiRenderer, AnOpaquePictureDrawnOpaqueHidesWhatIsBelowAndAnythingElseBlends) {
+    UseOwnAssets();
+    WritePicture("framed.svg", kFramed);
+    WritePicture("ring.svg",
+                 "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='400'>"
+                 "<path fill-rule='evenodd' fill='#00ff00' "
+                 "d='M0 0H400V400H0Z M100 100V300H300V100Z'/></svg>");
+    const Rgba halfBlueOnRed{128, 0, 128, 255};
+    const Rgba dimmedBlueOnRed{128, 0, 99, 255};  // kDisabledTint: blue x 0.78 at half
+    struct Case {
+        const char* what;
+        const char* picture;
+        Vec2 centre;
+        float alpha;
+        bool disabled;
+        Rgba middle;  // what the picture's middle shows over red
+    };
+    // The framed one at full alpha, translucent, and full again: one texture, three draws.
+    const Case cases[] = {
+        {"opaque", "framed", {-270, 500}, 1, false, kBlue},
+        {"the same, translucent", "framed", {270, 500}, 0.5f, false, halfBlueOnRed},
+        {"the same, opaque after it", "framed", {-270, 0}, 1, false, kBlue},
+        {"the same, in a button that cannot be pressed",
+         "framed",
+         {270, 0},
+         1,
+         true,
+         dimmedBlueOnRed},
+        {"with a hole", "ring", {0, -500}, 1, false, kRed},
+    };
+    Box({0, 0}, {1080, 1920}, kRedColor);
+    for (const Case& c : cases) {
+        GameObject* box = Box(c.centre, {400, 400}, {1, 1, 1, c.alpha});
+        box->GetComponent<Image>()->SetSprite(
+            Sprite::Get(std::string("pictures/") + c.picture + ".svg"));
+        if (c.disabled) {
+            box->AddComponent<Button>()->SetInteractable(false);
+        }
+    }
+    GlScreen output;
+    ASSERT_NE(output.renderer, nullptr) << SDL_GetError();
+    UiRenderer ui(output.renderer);
+    for (int frame = 0; frame < 2; ++frame) {
+        ui.Draw(World::Current());
+        const std::unique_ptr<Picture> shot = output.Read();
+        ASSERT_TRUE(shot->ok());
+        SDL_RenderPresent(output.renderer);
+        for (const Case& c : cases) {
+            const Rgba middle = shot->At(X(c.centre.x), Y(c.centre.y));
+            EXPECT_TRUE(Near(middle, c.middle, 4))
+                << "frame " << frame << ", " << c.what << ": " << middle;
+            const Rgba frameSide = shot->At(X(c.centre.x - 150), Y(c.centre.y));
+            EXPECT_GT(frameSide.g, 90) << "frame " << frame << ", " << c.what << ": " << frameSide;
+            // Outside it, the red it is drawn over.
+            const Rgba beside = shot->At(X(c.centre.x - 210), Y(c.centre.y));
+            EXPECT_TRUE(Near(beside, kRed))
+                << "frame " << frame << ", " << c.what << ": " << beside;
+        }
+    }
+}
+
 // Two scenes of a test's own: 70 shows a picture and a label, 71 nothing.
 class SceneNotes : public ScreenFixture {
 protected:
