@@ -33,7 +33,8 @@ class World;
 // fading in or out over a lower root with the same backdrop (one cropped picture, opaque as a
 // background is, in one place) is drawn without its backdrop while everything between the two
 // backdrops fades the other way, element by element as a canvas group fades: the same picture
-// but where those elements overlap, for a screen of blended pixels less.
+// but where those elements overlap, for a screen of blended pixels less. An opaque picture drawn
+// opaque hides what is below it without blending with it, and anything else blends.
 class UiRenderer {
 public:
     // What a button that cannot be pressed is multiplied by.
