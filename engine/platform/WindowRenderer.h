@@ -17,7 +17,8 @@ class UiRenderer;
 // else SDL's software renderer) and the UiRenderer that draws into it, and the services a screen
 // brings (links opened through SDL, the platform's clipboard, SDL_mixer's sound). Close, or the
 // destructor, undoes them in reverse: the sound first, then the drawing, the renderer, the
-// window, the links and the clipboard.
+// window, the links and the clipboard. The GL is made without a depth buffer, which nothing
+// drawn needs.
 class WindowRenderer {
 public:
     struct Parts {

@@ -1,6 +1,4 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +24,7 @@
 #include "engine/ui/Sprite.h"
 #include "tests/engine/platform/ScreenFixture.h"
 #include "tests/support/ExpectLog.h"
+#include "tests/support/KeepLibrariesLoaded.h"
 
 namespace engine::testing {
 namespace {
@@ -761,16 +760,7 @@ struct GlScreen {
         }
         window = SDL_CreateWindow("gl", 0, 0, 1080, 1920, SDL_WINDOW_OPENGL);
         renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-        // The GL libraries stay loaded after the video is shut down, so that the leak checker
-        // can name them in its report and its suppressions apply.
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, std::size_t, void*) {
-                if (info->dlpi_name && info->dlpi_name[0] != '\0') {
-                    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                }
-                return 0;
-            },
-            nullptr);
+        testing_support::KeepLibrariesLoaded();
     }
     ~GlScreen() {
         if (renderer) {

@@ -1,6 +1,7 @@
 #include "engine/platform/WindowRenderer.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "engine/core/ClipboardBackend.h"
 #include "engine/core/Log.h"
 #include "tests/support/ExpectLog.h"
+#include "tests/support/KeepLibrariesLoaded.h"
 
 namespace engine {
 namespace {
@@ -91,6 +93,36 @@ TEST_F(WindowRendererTest, WithoutARendererOpenFailsWithALogLine) {
     WindowRenderer screen("test");
     EXPECT_FALSE(screen.Open(nullptr, "no GL", {}));
     EXPECT_EQ(screen.ui(), nullptr);
+}
+
+TEST(WindowRendererGl, TheGlIsMadeWithoutADepthBuffer) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string oldDriver = driver ? driver : "";
+    // A real GL without a display: SDL's offscreen driver over Mesa's EGL.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // Made as the platforms make theirs: the renderer turns it into a GL window.
+    SDL_Window* window = SDL_CreateWindow("gl", 0, 0, 90, 160, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        WindowRenderer screen("test");
+        ASSERT_TRUE(screen.Open(window, "no GL", {}));
+        SDL_RendererInfo info{};
+        ASSERT_EQ(SDL_GetRendererInfo(screen.renderer(), &info), 0) << SDL_GetError();
+        ASSERT_STREQ(info.name, "opengl");
+        // Asked of the GL itself: SDL asks the framebuffer for its depth attachment, which is an
+        // error when there is none.
+        using GetIntegerv = void (*)(GLenum, GLint*);
+        const auto getIntegerv =
+            reinterpret_cast<GetIntegerv>(SDL_GL_GetProcAddress("glGetIntegerv"));
+        ASSERT_NE(getIntegerv, nullptr) << SDL_GetError();
+        GLint depthBits = -1;
+        getIntegerv(GL_DEPTH_BITS, &depthBits);
+        EXPECT_EQ(depthBits, 0);
+        testing_support::KeepLibrariesLoaded();
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ::setenv("SDL_VIDEODRIVER", oldDriver.c_str(), 1);
 }
 
 }  // namespace
