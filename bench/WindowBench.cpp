@@ -12,8 +12,8 @@
 //  - memory: the highest PSS (smaps_rollup, sampled from the start through the idle period)
 //    and VmHWM;
 //  - motion, for the game only, after a warm-up run: the work of each presented frame while the
-//    menu gives way to the level select, four page swipes, a tile reveal and a win (reveal,
-//    panel and coins), played through the window's real input path by an input script
+//    menu gives way to the level select, four page swipes, a level opening, a tile reveal and a
+//    win (reveal, panel and coins), played through the window's real input path by an input script
 //    (TIRVANDEL_INPUT_SCRIPT).
 // Each figure is printed as min / median / max over the launches, with the ratio of the
 // medians. Both programs run with SDL's dummy sound driver, which opens a device, so the game's
@@ -64,10 +64,10 @@ constexpr unsigned kDeadlineSeconds = 280;
 constexpr int kGameMenuScene = 1;
 
 // Through the real window: the level select by its button, two pages forward and two back,
-// level 1, a wrong guess (its tiles reveal), then the level's word (the win: reveal, panel,
-// coins). Keys are physical keys by their place on a Latin keyboard: f d v , k types "بیرون",
-// g f o k n types "لبخند". Positions are the centres of the named objects, so the layout may
-// change freely.
+// level 1 opening over the level select, a wrong guess (its tiles reveal), then the level's word
+// (the win: reveal, panel, coins). Keys are physical keys by their place on a Latin keyboard: f d v
+// , k types "بیرون", g f o k n types "لبخند". Positions are the centres of the named objects, so
+// the layout may change freely.
 constexpr const char* kMotionScript = R"(await GoToLevels
 wait 0.5
 mark scene-begin
@@ -86,9 +86,12 @@ drag levelPages 500 0 0.25
 wait 0.6
 mark swipe-end
 await levelButtons[0]
+wait 0.3
+mark open-begin
 tap levelButtons[0]
 await tryButton
 wait 1
+mark open-end
 key f
 key d
 key v
@@ -122,6 +125,7 @@ struct Window {
 constexpr Window kWindows[] = {
     {"scene change (menu to levels)", "scene-begin", "scene-end", 10},
     {"page swipe (4 swipes)", "swipe-begin", "swipe-end", 40},
+    {"level opening (the game screen over the level select)", "open-begin", "open-end", 10},
     {"tile reveal (a wrong guess)", "reveal-begin", "reveal-end", 1},
     {"win (reveal, panel, coins)", "win-begin", "win-end", 10},
 };
