@@ -20,7 +20,8 @@ namespace engine {
 // give way past kMaxRequests; a destroyed image or label drops its own.
 class PicturePrefetch {
 public:
-    static constexpr std::size_t kMaxRequests = 64;
+    // A game screen asks for about 250.
+    static constexpr std::size_t kMaxRequests = 512;
 
     // One of `image` (with `sprite`) and `text` is set.
     struct Request {

@@ -123,6 +123,11 @@ void UIManagerT<Mode, Derived>::ShowMenu() {
     SetNumber(menuCoins, "menuCoins", numbers.coins);
     SetNumber(menuBestScore, "menuBestScore", numbers.bestScore);
     Present(menuCG.get());
+    if (engine::CanvasGroup* game = gameCG.get()) {
+        // The game screen is what the menu leads to: its pictures and labels are made while the
+        // menu waits, not in the frame that opens it.
+        engine::PicturePrefetch::AskTree(game->gameObject());
+    }
 }
 
 template <class Mode, class Derived>

@@ -14,6 +14,7 @@
 #include "engine/net/Http.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PicturePrefetch.h"
 #include "engine/ui/Text.h"
 #include "game/core/Data.h"
 #include "game/core/DataManager.h"
@@ -202,6 +203,27 @@ TYPED_TEST(PanelsTest, StartShowsOnlyTheMenuWithItsNumbersAndLeavesSettingsAsBui
     PanelsScene<typename TypeParam::Mode>::settingsShownAtStart = true;
     this->Load();
     EXPECT_EQ(this->ShownPanels(), (std::vector<std::string>{"menuCG", "settingsCG"}));
+}
+
+TYPED_TEST(PanelsTest, TheMenuAsksAheadForWhatTheGameScreenDraws) {
+    using State = typename TestFixture::State;
+    // The labels asked for, by name, in order.
+    auto askedLabels = [] {
+        std::vector<std::string> names;
+        while (auto request = engine::PicturePrefetch::Take()) {
+            if (request->text) {
+                names.push_back(request->text->gameObject().name());
+            }
+        }
+        return names;
+    };
+    const std::vector<std::string> gameLabels{"gameCoins", "gameScore"};
+    this->Load();
+    EXPECT_EQ(askedLabels(), gameLabels);
+    this->Set(State::Game);
+    EXPECT_EQ(askedLabels(), std::vector<std::string>{}) << "the game screen is on show";
+    this->Set(State::Menu);
+    EXPECT_EQ(askedLabels(), gameLabels) << "back on the menu";
 }
 
 TYPED_TEST(PanelsTest, EachStateShowsItsPanel) {
