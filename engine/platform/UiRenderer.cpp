@@ -1275,6 +1275,14 @@ UiRenderer::Cached* UiRenderer::PictureFor(const Image& image, const SpritePtr& 
 }
 
 bool UiRenderer::PrefetchOne() {
+    // What is made ahead is not drawn by the scene on screen, so its note does not name it.
+    makingAhead_ = true;
+    const bool made = MakeOneAhead();
+    makingAhead_ = false;
+    return made;
+}
+
+bool UiRenderer::MakeOneAhead() {
     if (!canvasToPixels_) {
         return false;
     }
@@ -1514,7 +1522,7 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
     const auto key = std::make_tuple(name, width, height);
     // The line of a scene's note: size, cut, picture and the disk cache's entry (or "-").
     auto watch = [&](const std::string& entry) {
-        if (watchedScene_ < 0) {
+        if (!Watching()) {
             return;
         }
         char line[160];
@@ -1618,7 +1626,7 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
 UiRenderer::Cached* UiRenderer::TextLine(const std::string& utf8, Fonts::Weight weight,
                                          int pixelSize, bool oneToOne) {
     const auto key = std::make_tuple(utf8, static_cast<int>(weight), pixelSize);
-    if (watchedScene_ >= 0) {
+    if (Watching()) {
         // The text in hexadecimal, so that no byte of it can end or split the line.
         std::string line =
             "T " + std::to_string(static_cast<int>(weight)) + " " + std::to_string(pixelSize) + " ";

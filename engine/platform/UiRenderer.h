@@ -198,9 +198,12 @@ private:
     Cached* PictureFor(const Image& image, const SpritePtr& sprite, const Rect& r,
                        const Affine& toPixels, bool scaled);
 
-    // What the scene being watched makes, as lines of its note; the note is written when the
+    // What the scene being watched draws, as lines of its note; the note is written when the
     // watch ends.
     void Watched(std::string line);
+    bool Watching() const { return watchedScene_ >= 0 && !makingAhead_; }
+    // PrefetchOne's work.
+    bool MakeOneAhead();
     void WatchScene(int scene);
     void EndWatch();
     // Makes the texture one line of a scene's note names.
@@ -214,6 +217,7 @@ private:
     int watchedScene_ = -1;
     std::uint64_t watchUntil_ = 0;
     std::vector<std::string> watchedLines_;
+    bool makingAhead_ = false;            // in PrefetchOne
     std::set<int> notedScenes_;           // written this run
     std::deque<std::string> aheadLines_;  // of scenes asked for
     PictureCache* cache_;

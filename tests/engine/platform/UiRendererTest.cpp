@@ -972,6 +972,34 @@ TEST_F(SceneNotes, AScenesTexturesAreNotedAndMadeAheadOnALaterStart) {
     EXPECT_EQ(ui.CachedTextureCount(), 2u) << "its first frame made nothing";
 }
 
+TEST_F(SceneNotes, ANoteNamesWhatItsSceneDrewNotWhatWasMadeAheadMeanwhile) {
+    const std::filesystem::path folder = dir_ / "cache";
+    ShowOnce(folder);
+    {
+        PictureCache cache(folder, UiRenderer::Rasteriser());
+        UiRenderer ui(renderer_, &cache);
+        SceneManager::LoadSceneNow(kOther);
+        ui.Draw(World::Current());
+        // While the other scene is watched, the shown one's textures are made ahead, and a
+        // picture is asked for by its image.
+        PicturePrefetch::AskScene(kShown);
+        EXPECT_EQ(MakeAhead(ui), 2u);
+        GameObject* waiting = World::Current().CreateObject("waiting");
+        waiting->SetActive(false);
+        waiting->transform().Place({0.5f, 0.5f}, {0, 0}, {300, 300});
+        PicturePrefetch::Ask(*waiting->AddComponent<Image>(), Sprite::Get("pictures/a.svg"));
+        EXPECT_EQ(MakeAhead(ui), 1u);
+        for (std::uint64_t i = 0; i <= UiRenderer::kWatchedFrames; ++i) {
+            ui.Draw(World::Current());
+        }
+    }
+    PictureCache cache(folder, UiRenderer::Rasteriser());
+    EXPECT_EQ(cache.ReadNote(UiRenderer::SceneNoteName(kOther)),
+              std::string(UiRenderer::kSceneNoteHeader) + "\n")
+        << "the other scene drew nothing";
+    EXPECT_EQ(UiRenderer::NotedEntries(cache, kShown).size(), 1u) << "its own note is kept";
+}
+
 TEST_F(SceneNotes, ADamagedNoteIsLoggedAndWhatCanBeReadIsStillMade) {
     const std::filesystem::path folder = dir_ / "cache";
     ShowOnce(folder);
