@@ -938,6 +938,13 @@ protected:
         }
         SceneManager::LoadSceneNow(kOther);
     }
+    // A later start, on the other scene, its first frame drawn.
+    std::unique_ptr<UiRenderer> StartOnOther(PictureCache& cache) {
+        auto ui = std::make_unique<UiRenderer>(renderer_, &cache);
+        SceneManager::LoadSceneNow(kOther);
+        ui->Draw(World::Current());
+        return ui;
+    }
     // Makes what was asked for; returns how many textures that made.
     static std::size_t MakeAhead(UiRenderer& ui) {
         const std::size_t before = ui.CachedTextureCount();
@@ -955,9 +962,8 @@ TEST_F(SceneNotes, AScenesTexturesAreNotedAndMadeAheadOnALaterStart) {
     const std::filesystem::path folder = dir_ / "cache";
     ShowOnce(folder);
     PictureCache cache(folder, UiRenderer::Rasteriser());
-    UiRenderer ui(renderer_, &cache);
-    SceneManager::LoadSceneNow(kOther);
-    ui.Draw(World::Current());
+    const std::unique_ptr<UiRenderer> later = StartOnOther(cache);
+    UiRenderer& ui = *later;
     ASSERT_EQ(ui.CachedTextureCount(), 0u);
     PicturePrefetch::AskScene(kShown);
     PicturePrefetch::AskScene(kOther);  // the scene on screen: nothing to make
@@ -977,9 +983,8 @@ TEST_F(SceneNotes, ANoteNamesWhatItsSceneDrewNotWhatWasMadeAheadMeanwhile) {
     ShowOnce(folder);
     {
         PictureCache cache(folder, UiRenderer::Rasteriser());
-        UiRenderer ui(renderer_, &cache);
-        SceneManager::LoadSceneNow(kOther);
-        ui.Draw(World::Current());
+        const std::unique_ptr<UiRenderer> later = StartOnOther(cache);
+        UiRenderer& ui = *later;
         // While the other scene is watched, the shown one's textures are made ahead, and a
         // picture is asked for by its image.
         PicturePrefetch::AskScene(kShown);
@@ -1010,9 +1015,8 @@ TEST_F(SceneNotes, ADamagedNoteIsLoggedAndWhatCanBeReadIsStillMade) {
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     PictureCache cache(folder, UiRenderer::Rasteriser());
-    UiRenderer ui(renderer_, &cache);
-    SceneManager::LoadSceneNow(kOther);
-    ui.Draw(World::Current());
+    const std::unique_ptr<UiRenderer> later = StartOnOther(cache);
+    UiRenderer& ui = *later;
     {
         const testing_support::ExpectLog damaged(LogLevel::Warning, "a damaged line");
         std::ofstream(note) << text << "P 0 9 - pictures/a.svg\nT 0 30 zz\nQ 1 2 3\n";
