@@ -18,9 +18,9 @@ WindowRenderer::~WindowRenderer() {
 
 bool WindowRenderer::Open(SDL_Window* window, const char* noGl, Parts parts) {
     window_ = window;
-    // Nothing is drawn with depth. With a depth buffer, Mesa's software rasteriser shades every
-    // tile through its general path; without one, tiles of plain rectangles take its fast one.
-    // The renderer makes the window's GL surface, so the request must come before it.
+    // Nothing is drawn with depth, but with a depth buffer Mesa's software rasteriser loads and
+    // stores a tile of depth with every tile of colour, on every frame. The renderer makes the
+    // window's GL surface, so the request must come before it.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) {
