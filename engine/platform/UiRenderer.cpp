@@ -242,8 +242,6 @@ void StoreInCache(PictureCache& cache, std::string_view source, int width, int h
 }
 
 constexpr float kPi = 3.14159265358979f;
-// Textures and measured widths of lines not drawn for this many frames are freed.
-constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::size_t kMaxTextures = 800;
 constexpr std::size_t kMaxMeasuredLines = 4000;
 
@@ -1297,8 +1295,9 @@ bool UiRenderer::MakeOneAhead() {
         const RectTransform& transform = image.gameObject().transform();
         // At its size at rest, as the page or panel it belongs to will stand (a panel waiting to
         // come may be scaled for its entrance).
-        if (PictureFor(image, request->sprite, transform.rect(),
-                       *canvasToPixels_ * transform.LocalToCanvas(), true)) {
+        if (Cached* made = PictureFor(image, request->sprite, transform.rect(),
+                                      *canvasToPixels_ * transform.LocalToCanvas(), true)) {
+            made->keepUntil = std::max(made->keepUntil, drawCount_ + kAheadKeepFrames);
             return true;
         }
     }
@@ -1387,6 +1386,9 @@ int UiRenderer::LineWidth(TTF_Font* font, const std::string& utf8, Fonts::Weight
     auto [it, added] =
         widths_.try_emplace(std::make_tuple(utf8, static_cast<int>(weight), pixelSize));
     it->second.lastDraw = drawCount_;
+    if (makingAhead_) {
+        it->second.keepUntil = std::max(it->second.keepUntil, drawCount_ + kAheadKeepFrames);
+    }
     if (added) {
         ++shapedLines_;
         int w = 0, h = 0;
@@ -1670,7 +1672,9 @@ void UiRenderer::Evict() {
     const bool tooMany = widths_.size() > kMaxMeasuredLines;
     for (auto it = widths_.begin(); it != widths_.end();) {
         const std::uint64_t age = drawCount_ - it->second.lastDraw;
-        it = age > kKeepFrames || (tooMany && age > 0) ? widths_.erase(it) : std::next(it);
+        const bool kept = drawCount_ <= it->second.keepUntil;
+        it = (age > kKeepFrames && !kept) || (tooMany && age > 0) ? widths_.erase(it)
+                                                                  : std::next(it);
     }
     const bool full = pictures_.size() + texts_.size() > kMaxTextures;
     for (auto* cache : {&pictures_, &texts_}) {

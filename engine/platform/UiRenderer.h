@@ -79,8 +79,11 @@ public:
     bool PrefetchPending() const;
 
     // How many frames of a scene are watched for the textures it makes (less when the scene
-    // goes first, or the renderer), and how long a texture made ahead is kept undrawn.
+    // goes first, or the renderer); how long a texture or a line's measured width is kept
+    // undrawn, and how long when it was made ahead (a picture or label asked for, or a scene's
+    // note), so that the screen it was made for still finds it after a while on another one.
     static constexpr std::uint64_t kWatchedFrames = 60;
+    static constexpr std::uint64_t kKeepFrames = 120;
     static constexpr std::uint64_t kAheadKeepFrames = 600;
     // The note a scene's textures are kept in.
     static std::string SceneNoteName(int buildIndex);
@@ -93,7 +96,8 @@ public:
     // rectangle (or a mask's) is not sent.
     std::size_t LastDrawCalls() const { return drawCalls_; }
     // The lines of text the last Draw shaped to measure them; a line measured at a size in one
-    // of the last 120 drawn frames is not shaped again.
+    // of the last kKeepFrames drawn frames (kAheadKeepFrames when measured ahead) is not shaped
+    // again.
     std::size_t LastShapedLines() const { return shapedLines_; }
 
     // A texture of the surface in RGBA32, widened where a side is a power of two: software GL
@@ -236,6 +240,7 @@ private:
     struct Measured {
         int width = 0;
         std::uint64_t lastDraw = 0;
+        std::uint64_t keepUntil = 0;  // measured ahead: kept unused until this draw
     };
     std::map<std::tuple<std::string, int, int>, Measured> widths_;
     std::size_t shapedLines_ = 0;  // of the Draw in progress or the last one

@@ -1267,6 +1267,57 @@ TEST_F(PlatformUiRenderer, APanelThatComesLaterIsMadeWhileItWaitsAndItsEntranceM
     ::unsetenv("TIRVANDEL_ASSETS");
 }
 
+// A player who waits on one screen (swiping pages, say) before the one made ahead comes: its
+// picture, its lines and their measured widths must still be there, and only for a while.
+TEST_F(PlatformUiRenderer, WhatIsMadeAheadIsKeptUndrawnForTheAheadKeepNotTheShortOne) {
+    UseOwnAssets();
+    WritePicture("full.svg", kWhiteSquare);
+    GameObject* panel = World::Current().CreateObject("panel");
+    panel->transform().Place({0.5f, 0.5f}, {0, 0}, {800, 800});
+    CanvasGroup* group = panel->AddComponent<CanvasGroup>();
+    Box({0, 300}, {300, 120}, kBlueColor, panel)
+        ->GetComponent<Image>()
+        ->SetSprite(Sprite::Get("pictures/full.svg"));
+    GameObject* label = World::Current().CreateObject("label", panel);
+    label->transform().Place({0.5f, 0.5f}, {0, 0}, {700, 200});
+    label->AddComponent<Text>()->SetText(u"\uFEE1\uFEE3\uFEE4\uFEE2");
+    label->GetComponent<Text>()->SetFontSize(80);
+
+    struct Wait {
+        const char* what;
+        std::uint64_t frames;
+        bool kept;
+    };
+    const Wait waits[] = {
+        {"past the keep of what was drawn", UiRenderer::kKeepFrames + 10, true},
+        {"past the keep of what was made ahead", UiRenderer::kAheadKeepFrames + 10, false},
+    };
+    SoftwareScreen output;
+    ASSERT_NE(output.renderer, nullptr) << SDL_GetError();
+    for (const Wait& wait : waits) {
+        SCOPED_TRACE(wait.what);
+        UiRenderer ui(output.renderer);
+        group->SetAlpha(0);
+        ui.Draw(World::Current());
+        const std::size_t shown = ui.CachedTextureCount();
+        PicturePrefetch::AskTree(*panel);
+        while (ui.PrefetchOne()) {
+        }
+        const std::size_t made = ui.CachedTextureCount();
+        ASSERT_EQ(made, shown + 2) << "its picture and its label's line";
+        for (std::uint64_t i = 0; i < wait.frames; ++i) {
+            ui.Draw(World::Current());
+        }
+        EXPECT_EQ(ui.CachedTextureCount(), wait.kept ? made : shown);
+
+        group->SetAlpha(1);
+        ui.Draw(World::Current());
+        EXPECT_EQ(ui.CachedTextureCount(), made);
+        EXPECT_EQ(ui.LastShapedLines() == 0, wait.kept) << "the label's width measured ahead";
+    }
+    ::unsetenv("TIRVANDEL_ASSETS");
+}
+
 TEST_F(PlatformUiRenderer, WhatAnOpaqueScreenOverTheWholeCanvasHidesIsNotDrawn) {
     UseOwnAssets();
     WritePicture("full.svg", kWhiteSquare);
