@@ -581,14 +581,26 @@ public:
         if (!FirstFrame(*child, game, sample)) {
             return std::nullopt;
         }
+        // Reading the memory map holds the process's memory lock for a millisecond or more and
+        // stalls a frame that maps memory meanwhile (sampled every 50 ms, it put 1.5 to 2.5 ms
+        // on the p99 of the windows): it is read once as each window ends, in the pause the
+        // script leaves before the next one.
         const std::int64_t limit = NowMicroseconds() + std::int64_t(kMotionLimitSeconds * 1e6);
         Report report;
+        std::size_t endsSampled = 0;
         while (NowMicroseconds() < limit) {
             report = child->ReadReport();
+            std::size_t ends = 0;
+            for (const Window& window : kWindows) {
+                ends += report.marks.count(window.end);
+            }
+            if (ends > endsSampled && !child->Exited()) {
+                sample();
+                endsSampled = ends;
+            }
             if (report.marks.count("win-end") || child->Exited()) {
                 break;
             }
-            sample();
             Sleep(0.05);
         }
         child->Stop();
