@@ -893,7 +893,12 @@ bool UiRenderer::MakeAhead(const std::string& line) {
             }
             utf8 += static_cast<char>(high * 16 + low);
         }
-        made = TextLine(utf8, static_cast<Fonts::Weight>(a), b);
+        const auto weight = static_cast<Fonts::Weight>(a);
+        made = TextLine(utf8, weight, b);
+        // Its width as well, so that the label's first frame lays it out without shaping it.
+        if (TTF_Font* font = made ? fonts_.Get(weight, b) : nullptr) {
+            LineWidth(font, utf8, weight, b);
+        }
     } else {
         return false;
     }

@@ -976,6 +976,7 @@ TEST_F(SceneNotes, AScenesTexturesAreNotedAndMadeAheadOnALaterStart) {
     SceneManager::LoadSceneNow(kShown);
     ui.Draw(World::Current());
     EXPECT_EQ(ui.CachedTextureCount(), 2u) << "its first frame made nothing";
+    EXPECT_EQ(ui.LastShapedLines(), 0u) << "nor shaped its label's line: measured ahead too";
 }
 
 TEST_F(SceneNotes, ANoteNamesWhatItsSceneDrewNotWhatWasMadeAheadMeanwhile) {
