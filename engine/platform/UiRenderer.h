@@ -74,8 +74,8 @@ public:
     // Makes one picture that PicturePrefetch asks for, at the size its image would draw it, or
     // one texture of a scene asked for, as that scene drew it the last time (a note in the
     // PictureCache; a line of text with its measured width), so that the frame that shows it
-    // finds it made. False when nothing was left
-    // to make (or nothing has been drawn yet, so sizes are unknown).
+    // finds it made. False when nothing was left to make (or nothing has been drawn yet, so
+    // sizes are unknown).
     bool PrefetchOne();
     bool PrefetchPending() const;
 
