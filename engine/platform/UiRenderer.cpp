@@ -627,7 +627,20 @@ UiRenderer::MadeTexture UiRenderer::MakeTexture(SDL_Renderer* renderer, SDL_Surf
 }
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, PictureCache* cache)
-    : renderer_(renderer), cache_(cache) {}
+    : renderer_(renderer), cache_(cache) {
+#ifndef __EMSCRIPTEN__
+    // Mesa's llvmpipe draws only what is flushed: without this, its threads would wait for the
+    // frame's end while the main thread makes textures.
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+        std::strncmp(info.name, "opengl", 6) == 0) {
+        using GlFlush = void (*)();
+        if (auto flush = reinterpret_cast<GlFlush>(SDL_GL_GetProcAddress("glFlush"))) {
+            sendQueued_ = flush;
+        }
+    }
+#endif
+}
 
 std::string UiRenderer::Rasteriser() {
     return ImageLibrary::Rasteriser();
@@ -725,6 +738,7 @@ std::u16string UiRenderer::Glyphs(std::u16string_view text, DigitShapes shapes) 
 void UiRenderer::Draw(const World& world) {
     ++drawCount_;
     drawCalls_ = 0;
+    sentDrawCalls_ = 0;
     shapedLines_ = 0;
     if (const int scene = SceneManager::ActiveBuildIndex(); scene != drawnScene_) {
         EndWatch();
@@ -801,6 +815,7 @@ void UiRenderer::Draw(const World& world) {
     skippedBackdrop_ = nullptr;
     keptBackdrop_ = nullptr;
     fadedChildrenOf_ = nullptr;
+    sentDrawCalls_ = drawCalls_;  // the caller presents them; made ahead later, nothing is sent
     childrenFade_ = 1;
     held_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -1550,6 +1565,7 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
     if (badPictures_.count(assetPath)) {
         return nullptr;
     }
+    SendQueued();
     const std::string path = Assets::Path(assetPath);
     SDL_Surface* surface = nullptr;
     const bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
@@ -1652,6 +1668,7 @@ UiRenderer::Cached* UiRenderer::TextLine(const std::string& utf8, Fonts::Weight 
     if (!font) {
         return nullptr;
     }
+    SendQueued();
     Cached entry{nullptr, 0, 0, drawCount_, 0, {}};
     // White glyphs, coloured when drawn, so a colour change needs no new texture.
     if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), {255, 255, 255, 255})) {
@@ -1671,6 +1688,15 @@ UiRenderer::Cached* UiRenderer::TextLine(const std::string& utf8, Fonts::Weight 
         entry.nearest = oneToOne;
     }
     return &(texts_[key] = entry);
+}
+
+void UiRenderer::SendQueued() {
+    if (!sendQueued_ || drawCalls_ == sentDrawCalls_) {
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    sendQueued_();
+    sentDrawCalls_ = drawCalls_;
 }
 
 void UiRenderer::Evict() {

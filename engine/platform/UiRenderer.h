@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -34,7 +35,9 @@ class World;
 // background is, in one place) is drawn without its backdrop while everything between the two
 // backdrops fades the other way, element by element as a canvas group fades: the same picture
 // but where those elements overlap, for a screen of blended pixels less. An opaque picture drawn
-// opaque hides what is below it without blending with it, and anything else blends.
+// opaque hides what is below it without blending with it, and anything else blends. Before a
+// frame makes a picture or a line of text, what it has queued so far is sent to be drawn
+// (`SetSendQueued`), so that a software rasteriser's threads draw it while this one makes.
 class UiRenderer {
 public:
     // What a button that cannot be pressed is multiplied by.
@@ -91,6 +94,10 @@ public:
     // The disk cache's entries of the pictures a scene's note names, to preload at start-up.
     static std::vector<std::string> NotedEntries(const PictureCache& cache, int buildIndex);
     static constexpr const char* kSceneNoteHeader = "tirvandel scene textures 1";
+
+    // What hands the queued draws on to be drawn without waiting for them (glFlush); on a GL
+    // renderer it is set from the start, elsewhere nothing is sent. Null turns it off.
+    void SetSendQueued(std::function<void()> send) { sendQueued_ = std::move(send); }
 
     std::size_t CachedTextureCount() const { return pictures_.size() + texts_.size(); }
     // The geometry calls the last Draw sent to SDL; what lies wholly outside the visible
@@ -215,6 +222,8 @@ private:
     bool MakeAhead(const std::string& line);
     // Makes the lines of a label as it will be drawn at rest; false when there is nothing to make.
     bool MakeTextAhead(const Text& text);
+    // Sends the draws queued since the last send, before slow work on this thread.
+    void SendQueued();
 
     SDL_Renderer* renderer_;
     std::optional<Affine> canvasToPixels_;  // of the last Draw
@@ -233,8 +242,10 @@ private:
     static inline Color canvas_{1, 1, 1, 1};
     static inline DigitShapes digitShapes_ = DigitShapes::AsGiven;
     std::uint64_t drawCount_ = 0;
-    std::size_t drawCalls_ = 0;  // of the Draw in progress or the last one
-    SDL_Rect output_{};          // where the canvas is drawn, in output pixels
+    std::size_t drawCalls_ = 0;      // of the Draw in progress or the last one
+    std::size_t sentDrawCalls_ = 0;  // of drawCalls_, when the queue was last sent
+    std::function<void()> sendQueued_;
+    SDL_Rect output_{};  // where the canvas is drawn, in output pixels
     std::map<std::tuple<std::string, int, int>, Cached> pictures_;
     std::map<std::tuple<std::string, int, int>, Cached> texts_;
     // Shaping every text of a screen again on every frame cost more than drawing it.

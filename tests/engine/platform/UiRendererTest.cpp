@@ -719,6 +719,54 @@ TEST_F(PlatformUiRenderer, APictureAskedForAheadIsMadeBeforeTheFrameThatShowsIt)
     ::unsetenv("TIRVANDEL_ASSETS");
 }
 
+TEST_F(PlatformUiRenderer, BeforeAFrameMakesAPictureOrALineWhatItHasQueuedIsSent) {
+    UseOwnAssets();
+    WritePicture("a.svg", kWhiteHalf);
+    WritePicture("b.svg", kFramed);
+    Box({0, 600}, {200, 200}, kRedColor);  // a shape: queued, nothing made
+    Box({0, 300}, {200, 200}, kBlueColor)
+        ->GetComponent<Image>()
+        ->SetSprite(Sprite::Get("pictures/a.svg"));
+    Box({0, 0}, {200, 200}, kGreenColor)
+        ->GetComponent<Image>()
+        ->SetSprite(Sprite::Get("pictures/b.svg"));
+    GameObject* label = World::Current().CreateObject("label");
+    label->transform().Place({0.5f, 0.5f}, {0, -300}, {600, 200});
+    label->AddComponent<Text>()->SetText(u"Tirvandel");
+    Image* later = Box({0, -600}, {100, 100}, kRedColor)->GetComponent<Image>();
+
+    SoftwareScreen output;
+    ASSERT_NE(output.renderer, nullptr) << SDL_GetError();
+    UiRenderer ui(output.renderer);
+    int sends = 0;
+    std::size_t queuedAtSend = 0;
+    ui.SetSendQueued([&] {
+        ++sends;
+        queuedAtSend = ui.LastDrawCalls();
+    });
+
+    // The shape before the first picture, each picture before the next, the second picture
+    // before the line.
+    ui.Draw(World::Current());
+    EXPECT_EQ(sends, 3);
+    EXPECT_EQ(queuedAtSend, 3u) << "the shape and both pictures";
+    // All made: nothing to send until the caller presents.
+    ui.Draw(World::Current());
+    EXPECT_EQ(sends, 3);
+    // Made ahead, between frames, after everything was presented.
+    PicturePrefetch::Ask(*later, Sprite::Get("pictures/a.svg"));
+    EXPECT_TRUE(ui.PrefetchOne());
+    EXPECT_EQ(sends, 3);
+
+    // Turned off: a new picture is made without sending.
+    ui.SetSendQueued(nullptr);
+    later->SetSprite(Sprite::Get("pictures/b.svg"));
+    later->gameObject().transform().Place({0.5f, 0.5f}, {0, -600}, {150, 150});
+    ui.Draw(World::Current());
+    EXPECT_EQ(sends, 3);
+    ::unsetenv("TIRVANDEL_ASSETS");
+}
+
 TEST_F(PlatformUiRenderer, AScaledPictureIsMadeOnceAtItsSizeAtRestAndDrawnScaled) {
     UseOwnAssets();
     WritePicture("full.svg", kWhiteSquare);
