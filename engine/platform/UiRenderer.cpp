@@ -1064,6 +1064,9 @@ void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, f
     if (!object.activeSelf() || object.IsDestroyPending()) {
         return;
     }
+    if (drawCalls_ - sentDrawCalls_ >= kSendEvery) {
+        SendQueued();
+    }
     float alpha = parentAlpha;
     bool pressedHere = false;
     for (const auto& component : object.components()) {

@@ -36,8 +36,9 @@ class World;
 // backdrops fades the other way, element by element as a canvas group fades: the same picture
 // but where those elements overlap, for a screen of blended pixels less. An opaque picture drawn
 // opaque hides what is below it without blending with it, and anything else blends. Before a
-// frame makes a picture or a line of text, what it has queued so far is sent to be drawn
-// (`SetSendQueued`), so that a software rasteriser's threads draw it while this one makes.
+// frame makes a picture or a line of text, and once every `kSendEvery` draws, what it has queued
+// so far is sent to be drawn (`SetSendQueued`), so that a software rasteriser's threads draw it
+// while this one goes on.
 class UiRenderer {
 public:
     // What a button that cannot be pressed is multiplied by.
@@ -98,6 +99,8 @@ public:
     // What hands the queued draws on to be drawn without waiting for them (glFlush); on a GL
     // renderer it is set from the start, elsewhere nothing is sent. Null turns it off.
     void SetSendQueued(std::function<void()> send) { sendQueued_ = std::move(send); }
+    // Fewer, and the rasteriser waits for the frame's end; more, and each send's own cost shows.
+    static constexpr std::size_t kSendEvery = 32;
 
     std::size_t CachedTextureCount() const { return pictures_.size() + texts_.size(); }
     // The geometry calls the last Draw sent to SDL; what lies wholly outside the visible

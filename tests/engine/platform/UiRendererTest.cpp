@@ -767,6 +767,29 @@ TEST_F(PlatformUiRenderer, BeforeAFrameMakesAPictureOrALineWhatItHasQueuedIsSent
     ::unsetenv("TIRVANDEL_ASSETS");
 }
 
+TEST_F(PlatformUiRenderer, OnceEveryFewDrawsWhatAFrameHasQueuedIsSent) {
+    // One draw each, so a send can only come between them.
+    constexpr std::size_t kBoxes = 3 * UiRenderer::kSendEvery + 4;
+    for (std::size_t i = 0; i < kBoxes; ++i) {
+        Box({0, static_cast<float>(i)}, {20, 20}, kRedColor);
+    }
+    SoftwareScreen output;
+    ASSERT_NE(output.renderer, nullptr) << SDL_GetError();
+    UiRenderer ui(output.renderer);
+    std::vector<std::size_t> queuedAtSends;
+    ui.SetSendQueued([&] { queuedAtSends.push_back(ui.LastDrawCalls()); });
+
+    const std::vector<std::size_t> everyFew = {UiRenderer::kSendEvery, 2 * UiRenderer::kSendEvery,
+                                               3 * UiRenderer::kSendEvery};
+    ui.Draw(World::Current());
+    EXPECT_EQ(ui.LastDrawCalls(), kBoxes);
+    EXPECT_EQ(queuedAtSends, everyFew);
+    // A frame that makes nothing sends all the same: that is most frames of a motion.
+    queuedAtSends.clear();
+    ui.Draw(World::Current());
+    EXPECT_EQ(queuedAtSends, everyFew);
+}
+
 TEST_F(PlatformUiRenderer, AScaledPictureIsMadeOnceAtItsSizeAtRestAndDrawnScaled) {
     UseOwnAssets();
     WritePicture("full.svg", kWhiteSquare);
