@@ -630,7 +630,7 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, PictureCache* cache)
     : renderer_(renderer), cache_(cache) {
 #ifndef __EMSCRIPTEN__
     // Mesa's llvmpipe draws only what is flushed: without this, its threads would wait for the
-    // frame's end while the main thread makes textures.
+    // frame's end while the main thread makes textures and queues the rest.
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
         std::strncmp(info.name, "opengl", 6) == 0) {

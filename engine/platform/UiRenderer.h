@@ -225,7 +225,8 @@ private:
     bool MakeAhead(const std::string& line);
     // Makes the lines of a label as it will be drawn at rest; false when there is nothing to make.
     bool MakeTextAhead(const Text& text);
-    // Sends the draws queued since the last send, before slow work on this thread.
+    // Sends the draws queued since the last send: before slow work on this thread, and once
+    // every kSendEvery draws.
     void SendQueued();
 
     SDL_Renderer* renderer_;
