@@ -17,6 +17,7 @@
 #include "engine/platform/ImageLibrary.h"
 #include "engine/platform/PictureCache.h"
 #include "engine/platform/SdlClipboardBackend.h"
+#include "engine/platform/TextPreload.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasScaler.h"
@@ -55,11 +56,17 @@ bool SdlPlatform::Open(const Options& options) {
     videoInit_ = true;
     // Sound and network libraries load once the first frame is out (FirstFrameGate).
     FirstFrameGate::Close();
+    std::unique_ptr<TextPreload> text;
     if (!options.pictureCache.empty()) {
-        // The first scene's pictures are read from disk while the window is being made.
+        // The first scene's pictures are read from disk, and its lines of text measured and
+        // rendered, while the window is being made.
         pictures_ = std::make_unique<PictureCache>(options.pictureCache, UiRenderer::Rasteriser());
         if (options.firstScene >= 0) {
             pictures_->Preload(UiRenderer::NotedEntries(*pictures_, options.firstScene));
+            if (auto lines = UiRenderer::NotedLines(*pictures_, options.firstScene);
+                !lines.empty()) {
+                text = std::make_unique<TextPreload>(std::move(lines));
+            }
         }
     }
 
@@ -73,6 +80,7 @@ bool SdlPlatform::Open(const Options& options) {
     SDL_SetWindowMinimumSize(window, 180, 320);
     WindowRenderer::Parts parts;
     parts.pictures = pictures_.get();
+    parts.text = std::move(text);
     parts.letterbox = options.letterbox;
     parts.canvas = options.canvas;
     parts.clipboard = std::make_unique<SdlClipboardBackend>();

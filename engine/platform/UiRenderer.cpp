@@ -567,6 +567,25 @@ bool PowerOfTwo(int side) {
     return side > 0 && (side & (side - 1)) == 0;
 }
 
+// A line of text as a scene's note gives it: weight, pixel size and the text in hexadecimal.
+std::optional<TextPreload::Request> NotedText(int weight, int pixelSize, const std::string& hex) {
+    if ((weight != 0 && weight != 1) || pixelSize <= 0 || pixelSize > 4096 || hex.size() % 2) {
+        return std::nullopt;
+    }
+    auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    TextPreload::Request text{static_cast<Fonts::Weight>(weight), pixelSize, {}};
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int high = digit(hex[i]), low = digit(hex[i + 1]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        text.utf8 += static_cast<char>(high * 16 + low);
+    }
+    return text;
+}
+
 // Every pixel of a locked RGBA32 surface has full alpha.
 bool AllOpaque(const SDL_Surface& surface) {
     for (int y = 0; y < surface.h; ++y) {
@@ -626,8 +645,9 @@ UiRenderer::MadeTexture UiRenderer::MakeTexture(SDL_Renderer* renderer, SDL_Surf
     return {texture, {static_cast<float>(w) / paddedW, static_cast<float>(h) / paddedH}, opaque};
 }
 
-UiRenderer::UiRenderer(SDL_Renderer* renderer, PictureCache* cache)
-    : renderer_(renderer), cache_(cache) {
+UiRenderer::UiRenderer(SDL_Renderer* renderer, PictureCache* cache,
+                       std::unique_ptr<TextPreload> text)
+    : renderer_(renderer), cache_(cache), textPreload_(std::move(text)) {
 #ifndef __EMSCRIPTEN__
     // Mesa's llvmpipe draws only what is flushed: without this, its threads would wait for the
     // frame's end while the main thread makes textures and queues the rest.
@@ -740,6 +760,7 @@ void UiRenderer::Draw(const World& world) {
     drawCalls_ = 0;
     sentDrawCalls_ = 0;
     shapedLines_ = 0;
+    renderedLines_ = 0;
     if (const int scene = SceneManager::ActiveBuildIndex(); scene != drawnScene_) {
         EndWatch();
         drawnScene_ = scene;
@@ -847,6 +868,27 @@ std::vector<std::string> UiRenderer::NotedEntries(const PictureCache& cache, int
     return entries;
 }
 
+std::vector<TextPreload::Request> UiRenderer::NotedLines(const PictureCache& cache,
+                                                         int buildIndex) {
+    std::istringstream note(cache.ReadNote(SceneNoteName(buildIndex)));
+    std::vector<TextPreload::Request> lines;
+    std::string line;
+    if (!std::getline(note, line) || line != kSceneNoteHeader) {
+        return lines;
+    }
+    while (std::getline(note, line)) {
+        std::istringstream words(line);
+        std::string kind, hex;
+        int weight = 0, pixelSize = 0;
+        if (words >> kind >> weight >> pixelSize >> hex && kind == "T") {
+            if (std::optional<TextPreload::Request> text = NotedText(weight, pixelSize, hex)) {
+                lines.push_back(std::move(*text));
+            }
+        }
+    }
+    return lines;
+}
+
 void UiRenderer::WatchScene(int scene) {
     if (!cache_ || scene < 0 || notedScenes_.count(scene)) {
         return;
@@ -896,22 +938,16 @@ bool UiRenderer::MakeAhead(const std::string& line) {
             return false;
         }
         made = Picture(assetPath, a, b, third == "-" ? nullptr : &window);
-    } else if (kind == "T" && (a == 0 || a == 1) && third.size() % 2 == 0) {
-        auto digit = [](char c) {
-            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-        };
-        std::string utf8;
-        for (std::size_t i = 0; i < third.size(); i += 2) {
-            const int high = digit(third[i]), low = digit(third[i + 1]);
-            if (high < 0 || low < 0) {
-                return false;
-            }
-            utf8 += static_cast<char>(high * 16 + low);
+    } else if (kind == "T") {
+        const std::optional<TextPreload::Request> text = NotedText(a, b, third);
+        if (!text) {
+            return false;
         }
-        const auto weight = static_cast<Fonts::Weight>(a);
+        const std::string& utf8 = text->utf8;
+        const Fonts::Weight weight = text->weight;
         made = TextLine(utf8, weight, b);
         // Its width as well, so that the label's first frame lays it out without shaping it.
-        if (TTF_Font* font = made ? fonts_.Get(weight, b) : nullptr) {
+        if (TTF_Font* font = made ? fonts().Get(weight, b) : nullptr) {
             LineWidth(font, utf8, weight, b);
         }
     } else {
@@ -1384,7 +1420,7 @@ std::optional<UiRenderer::TextLayout> UiRenderer::LayOut(const Text& text, const
     std::vector<int>& widths = layout.widths;
     widths.assign(lines.size(), 0);
     for (int attempt = 0; attempt < 8; ++attempt) {
-        font = fonts_.Get(layout.weight, pixelSize);
+        font = fonts().Get(layout.weight, pixelSize);
         if (!font) {
             return std::nullopt;
         }
@@ -1667,30 +1703,74 @@ UiRenderer::Cached* UiRenderer::TextLine(const std::string& utf8, Fonts::Weight 
         found->second.lastDraw = drawCount_;
         return &found->second;
     }
-    TTF_Font* font = fonts_.Get(weight, pixelSize);
+    TTF_Font* font = fonts().Get(weight, pixelSize);
     if (!font) {
         return nullptr;
     }
     SendQueued();
-    Cached entry{nullptr, 0, 0, drawCount_, 0, {}};
+    ++renderedLines_;
     // White glyphs, coloured when drawn, so a colour change needs no new texture.
-    if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), {255, 255, 255, 255})) {
-        const MadeTexture made = MakeTexture(renderer_, surface);
-        entry.texture = made.texture;
-        entry.uvScale = made.uvScale;
-        entry.width = surface->w;
-        entry.height = surface->h;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), {255, 255, 255, 255});
+    const Cached entry = LineEntry(surface, oneToOne);
+    if (surface) {
         SDL_FreeSurface(surface);
     }
     if (!entry.texture) {
         Log::Warning("UiRenderer: cannot draw the text \"" + utf8 + "\": " + TTF_GetError());
-    } else {
+    }
+    return &(texts_[key] = entry);
+}
+
+UiRenderer::Cached UiRenderer::LineEntry(SDL_Surface* surface, bool oneToOne) {
+    Cached entry{nullptr, 0, 0, drawCount_, 0, {}};
+    if (!surface) {
+        return entry;
+    }
+    const MadeTexture made = MakeTexture(renderer_, surface);
+    entry.texture = made.texture;
+    entry.uvScale = made.uvScale;
+    entry.width = surface->w;
+    entry.height = surface->h;
+    if (entry.texture) {
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry.texture,
                                 oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         entry.nearest = oneToOne;
     }
-    return &(texts_[key] = entry);
+    return entry;
+}
+
+Fonts& UiRenderer::fonts() {
+    if (!fonts_) {
+        TakePreloadedText();
+    }
+    if (!fonts_) {
+        fonts_ = std::make_unique<Fonts>();
+    }
+    return *fonts_;
+}
+
+void UiRenderer::TakePreloadedText() {
+    if (!textPreload_) {
+        return;
+    }
+    TextPreload::Made made = textPreload_->Take();
+    textPreload_.reset();
+    fonts_ = std::move(made.fonts);
+    if (!made.lines.empty()) {
+        SendQueued();
+    }
+    for (TextPreload::Line& line : made.lines) {
+        const TextPreload::Request& request = line.request;
+        const auto key =
+            std::make_tuple(request.utf8, static_cast<int>(request.weight), request.pixelSize);
+        widths_[key] = Measured{line.width, drawCount_, 0};
+        if (!texts_.count(key)) {
+            if (const Cached entry = LineEntry(line.surface.get(), true); entry.texture) {
+                texts_[key] = entry;
+            }
+        }
+    }
 }
 
 void UiRenderer::SendQueued() {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/Fonts.h"
+#include "engine/platform/TextPreload.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine {
@@ -52,8 +54,10 @@ public:
     // Persian shapes of U+06F0..U+06F9. The texts themselves are left as they are.
     enum class DigitShapes { AsGiven, Persian };
 
-    // `cache` may be null; when set it must outlive the renderer.
-    explicit UiRenderer(SDL_Renderer* renderer, PictureCache* cache = nullptr);
+    // `cache` may be null; when set it must outlive the renderer. With `text`, the lines it
+    // preloads and the fonts it opened for them are taken over when a font is first needed.
+    explicit UiRenderer(SDL_Renderer* renderer, PictureCache* cache = nullptr,
+                        std::unique_ptr<TextPreload> text = nullptr);
     // What rasterises the pictures, for PictureCache: entries of another version are not used.
     static std::string Rasteriser();
     // Has the disk cache know entries by the rasteriser as it is now (once SDL_image is loaded);
@@ -94,6 +98,8 @@ public:
     static std::string SceneNoteName(int buildIndex);
     // The disk cache's entries of the pictures a scene's note names, to preload at start-up.
     static std::vector<std::string> NotedEntries(const PictureCache& cache, int buildIndex);
+    // The lines of text a scene's note names, to preload at start-up (TextPreload).
+    static std::vector<TextPreload::Request> NotedLines(const PictureCache& cache, int buildIndex);
     static constexpr const char* kSceneNoteHeader = "tirvandel scene textures 1";
 
     // What hands the queued draws on to be drawn without waiting for them (glFlush); on a GL
@@ -110,6 +116,8 @@ public:
     // of the last kKeepFrames drawn frames (kAheadKeepFrames when measured ahead) is not shaped
     // again.
     std::size_t LastShapedLines() const { return shapedLines_; }
+    // The lines of text the last Draw rendered (not found made, ahead or preloaded).
+    std::size_t LastRenderedLines() const { return renderedLines_; }
 
     // A texture of the surface in RGBA32, widened where a side is a power of two: software GL
     // (Mesa's llvmpipe) makes a shader variant for each kind of texture, a pixel format or such
@@ -202,6 +210,11 @@ private:
     std::optional<Rect> CropWindow(const Image& image, const std::string& assetPath, const Rect& r);
     Cached* TextLine(const std::string& utf8, Fonts::Weight weight, int pixelSize,
                      bool oneToOne = true);
+    // The entry of a rendered line (white glyphs); its texture is null if none could be made.
+    Cached LineEntry(SDL_Surface* surface, bool oneToOne);
+    // The fonts, once the preloaded lines (if any) have been taken over.
+    Fonts& fonts();
+    void TakePreloadedText();
     // The width of a line in pixels as shaped in `font` (of `weight` at `pixelSize`); 0 when it
     // cannot be measured.
     int LineWidth(TTF_Font* font, const std::string& utf8, Fonts::Weight weight, int pixelSize);
@@ -241,7 +254,8 @@ private:
     PictureCache* cache_;
     SDL_Texture* white_ = nullptr;
     bool whiteFailed_ = false;
-    Fonts fonts_;
+    std::unique_ptr<Fonts> fonts_;              // made when first needed
+    std::unique_ptr<TextPreload> textPreload_;  // until taken over
     static inline Color letterbox_{0.1f, 0.1f, 0.12f, 1};
     static inline Color canvas_{1, 1, 1, 1};
     static inline DigitShapes digitShapes_ = DigitShapes::AsGiven;
@@ -259,7 +273,8 @@ private:
         std::uint64_t keepUntil = 0;  // measured ahead: kept unused until this draw
     };
     std::map<std::tuple<std::string, int, int>, Measured> widths_;
-    std::size_t shapedLines_ = 0;  // of the Draw in progress or the last one
+    std::size_t shapedLines_ = 0;    // of the Draw in progress or the last one
+    std::size_t renderedLines_ = 0;  // likewise
     std::set<std::string> badPictures_;
     std::map<std::string, std::optional<Vec2>> pictureSizes_;
     const GameObject* held_ = nullptr;  // the button held down in this drawing

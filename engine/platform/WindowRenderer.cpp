@@ -32,7 +32,7 @@ bool WindowRenderer::Open(SDL_Window* window, const char* noGl, Parts parts) {
         return false;
     }
     pictures_ = parts.pictures;
-    ui_ = std::make_unique<UiRenderer>(renderer_, pictures_);
+    ui_ = std::make_unique<UiRenderer>(renderer_, pictures_, std::move(parts.text));
     UiRenderer::SetColors(parts.letterbox, parts.canvas);
     Application::SetUrlOpener([owner = owner_](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) {

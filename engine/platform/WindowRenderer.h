@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/platform/TextPreload.h"
 
 namespace engine {
 
@@ -22,7 +23,8 @@ class UiRenderer;
 class WindowRenderer {
 public:
     struct Parts {
-        PictureCache* pictures = nullptr;  // may be null; must outlive the UiRenderer
+        PictureCache* pictures = nullptr;   // may be null; must outlive the UiRenderer
+        std::unique_ptr<TextPreload> text;  // the first scene's lines, if preloaded
         Color letterbox{0.1f, 0.1f, 0.12f, 1};
         Color canvas{1, 1, 1, 1};
         std::unique_ptr<ClipboardBackend> clipboard;

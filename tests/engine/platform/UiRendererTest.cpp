@@ -15,6 +15,7 @@
 #include "engine/core/Utf.h"
 #include "engine/platform/ImageLibrary.h"
 #include "engine/platform/PictureCache.h"
+#include "engine/platform/TextPreload.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -1050,6 +1051,51 @@ TEST_F(SceneNotes, AScenesTexturesAreNotedAndMadeAheadOnALaterStart) {
     EXPECT_EQ(ui.LastShapedLines(), 0u) << "nor shaped its label's line: measured ahead too";
 }
 
+TEST_F(SceneNotes, AScenesLinesPreloadedAtStartAreDrawnByItsFirstFrameWithoutShapingThem) {
+    const std::filesystem::path folder = dir_ / "cache";
+    ShowOnce(folder);
+    PictureCache cache(folder, UiRenderer::Rasteriser());
+    const std::vector<TextPreload::Request> noted = UiRenderer::NotedLines(cache, kShown);
+    ASSERT_EQ(noted.size(), 1u);
+    EXPECT_EQ(noted[0].utf8, Utf::ToUtf8(u"\u0633\u0644\u0627\u0645 ab"));
+    EXPECT_TRUE(UiRenderer::NotedLines(cache, kOther).empty());
+    // Lines shaped and rendered by the first frame, and its pixels.
+    struct Frame {
+        std::size_t shaped;
+        std::size_t rendered;
+        std::vector<std::uint8_t> pixels;
+    };
+    auto firstFrame = [&](std::unique_ptr<TextPreload> preload) {
+        SDL_FillRect(surface_, nullptr, 0);
+        UiRenderer ui(renderer_, &cache, std::move(preload));
+        SceneManager::LoadSceneNow(kShown);
+        ui.Draw(World::Current());
+        SDL_RenderPresent(renderer_);
+        const auto* bytes = static_cast<const std::uint8_t*>(surface_->pixels);
+        return Frame{ui.LastShapedLines(), ui.LastRenderedLines(),
+                     std::vector<std::uint8_t>(bytes, bytes + surface_->pitch * surface_->h)};
+    };
+    const Frame drawnHere = firstFrame(nullptr);
+    EXPECT_EQ(drawnHere.shaped, 1u);
+    EXPECT_EQ(drawnHere.rendered, 1u);
+    struct Case {
+        const char* what;
+        std::vector<TextPreload::Request> lines;
+        std::size_t madeHere;  // lines shaped and rendered by the frame itself
+    };
+    const Case cases[] = {
+        {"the noted line", noted, 0},
+        {"a line the label no longer shows", {{Fonts::Weight::Regular, 30, "ab"}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Frame frame = firstFrame(std::make_unique<TextPreload>(c.lines));
+        EXPECT_TRUE(frame.pixels == drawnHere.pixels) << "the same pixels as without a preload";
+        EXPECT_EQ(frame.shaped, c.madeHere);
+        EXPECT_EQ(frame.rendered, c.madeHere);
+    }
+}
+
 TEST_F(SceneNotes, ANoteNamesWhatItsSceneDrewNotWhatWasMadeAheadMeanwhile) {
     const std::filesystem::path folder = dir_ / "cache";
     ShowOnce(folder);
@@ -1091,7 +1137,8 @@ TEST_F(SceneNotes, ADamagedNoteIsLoggedAndWhatCanBeReadIsStillMade) {
     UiRenderer& ui = *later;
     {
         const testing_support::ExpectLog damaged(LogLevel::Warning, "a damaged line");
-        std::ofstream(note) << text << "P 0 9 - pictures/a.svg\nT 0 30 zz\nQ 1 2 3\n";
+        std::ofstream(note) << text << "P 0 9 - pictures/a.svg\nT 0 30 zz\nT 2 30 61\nQ 1 2 3\n";
+        EXPECT_EQ(UiRenderer::NotedLines(cache, kShown).size(), 1u) << "the sound line only";
         PicturePrefetch::AskScene(kShown);
         EXPECT_EQ(MakeAhead(ui), 2u);
     }
