@@ -850,14 +850,22 @@ std::string UiRenderer::SceneNoteName(int buildIndex) {
     return "scene-" + std::to_string(buildIndex) + ".textures";
 }
 
-std::vector<std::string> UiRenderer::NotedEntries(const PictureCache& cache, int buildIndex) {
+std::vector<std::string> UiRenderer::NoteLines(const PictureCache& cache, int buildIndex) {
     std::istringstream note(cache.ReadNote(SceneNoteName(buildIndex)));
-    std::vector<std::string> entries;
+    std::vector<std::string> lines;
     std::string line;
     if (!std::getline(note, line) || line != kSceneNoteHeader) {
-        return entries;
+        return lines;
     }
     while (std::getline(note, line)) {
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<std::string> UiRenderer::NotedEntries(const PictureCache& cache, int buildIndex) {
+    std::vector<std::string> entries;
+    for (const std::string& line : NoteLines(cache, buildIndex)) {
         std::istringstream words(line);
         std::string kind, width, height, window, asset, entry;
         if (words >> kind >> width >> height >> window >> asset >> entry && kind == "P" &&
@@ -870,13 +878,8 @@ std::vector<std::string> UiRenderer::NotedEntries(const PictureCache& cache, int
 
 std::vector<TextPreload::Request> UiRenderer::NotedLines(const PictureCache& cache,
                                                          int buildIndex) {
-    std::istringstream note(cache.ReadNote(SceneNoteName(buildIndex)));
     std::vector<TextPreload::Request> lines;
-    std::string line;
-    if (!std::getline(note, line) || line != kSceneNoteHeader) {
-        return lines;
-    }
-    while (std::getline(note, line)) {
+    for (const std::string& line : NoteLines(cache, buildIndex)) {
         std::istringstream words(line);
         std::string kind, hex;
         int weight = 0, pixelSize = 0;

@@ -226,6 +226,8 @@ private:
     Cached* PictureFor(const Image& image, const SpritePtr& sprite, const Rect& r,
                        const Affine& toPixels, bool scaled);
 
+    // A scene's note after its header; none when it is missing or not one of ours.
+    static std::vector<std::string> NoteLines(const PictureCache& cache, int buildIndex);
     // What the scene being watched draws, as lines of its note; the note is written when the
     // watch ends.
     void Watched(std::string line);
