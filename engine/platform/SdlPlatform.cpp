@@ -162,6 +162,10 @@ void SdlPlatform::Tick(double plannedSeconds) {
             FirstFrameGate::Open();
         }
         report_.Frame(tickStart, tickCount_, SceneManager::ActiveBuildIndex());
+    } else if (drawCount_ > 0 && stillNotedAt_ != drawCount_) {
+        // A tick with nothing to draw: what the last frame showed stands still.
+        stillNotedAt_ = drawCount_;
+        screen_.ui()->NoteStill(World::Current());
     }
 }
 

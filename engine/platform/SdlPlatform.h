@@ -88,6 +88,7 @@ private:
     bool running_ = false;
     std::uint64_t lastTick_ = 0;
     bool drewLastFrame_ = true;
+    std::uint64_t stillNotedAt_ = 0;  // the drawCount_ of the last frame noted as standing still
     std::uint64_t drawCount_ = 0;
     std::uint64_t tickCount_ = 0;
     FrameReport report_;

@@ -26,6 +26,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/ImageLibrary.h"
+#include "engine/platform/PanelPictures.h"
 #include "engine/platform/PictureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -407,7 +408,9 @@ struct Mesh {
         return !indices.empty() && Reaches(clip);
     }
     // `uvScale`: the share of the texture that is the picture (see MadeTexture). True when sent.
-    bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, Vec2 uvScale = {1, 1}) const {
+    // With `record`, the draw is kept there instead of sent (and not counted).
+    bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, Vec2 uvScale = {1, 1},
+              PanelPictures::Draws* record = nullptr) const {
         if (!Sends(renderer)) {
             return false;
         }
@@ -437,6 +440,18 @@ struct Mesh {
                     order.insert(order.end(), indices.begin() + 3 * t, indices.begin() + 3 * t + 3);
                 }
             }
+        }
+        if (record) {
+            PanelPictures::Draw& kept = record->emplace_back();
+            kept.texture = texture;
+            if (texture) {
+                SDL_GetTextureScaleMode(texture, &kept.scale);
+                SDL_GetTextureBlendMode(texture, &kept.blend);
+            }
+            SDL_RenderGetClipRect(renderer, &kept.clip);
+            kept.vertices = *drawn;
+            kept.indices = std::move(order);
+            return false;
         }
         SDL_RenderGeometry(renderer, texture, drawn->data(), static_cast<int>(drawn->size()),
                            order.data(), static_cast<int>(order.size()));
@@ -648,6 +663,7 @@ UiRenderer::MadeTexture UiRenderer::MakeTexture(SDL_Renderer* renderer, SDL_Surf
 UiRenderer::UiRenderer(SDL_Renderer* renderer, PictureCache* cache,
                        std::unique_ptr<TextPreload> text)
     : renderer_(renderer), cache_(cache), textPreload_(std::move(text)) {
+    UsePanelPictures(true);
 #ifndef __EMSCRIPTEN__
     // Mesa's llvmpipe draws only what is flushed: without this, its threads would wait for the
     // frame's end while the main thread makes textures and queues the rest.
@@ -759,6 +775,10 @@ void UiRenderer::Draw(const World& world) {
     ++drawCount_;
     drawCalls_ = 0;
     sentDrawCalls_ = 0;
+    panelPictures_ = 0;
+    if (panels_) {
+        panels_->StartFrame(drawCount_);
+    }
     shapedLines_ = 0;
     renderedLines_ = 0;
     if (const int scene = SceneManager::ActiveBuildIndex(); scene != drawnScene_) {
@@ -814,20 +834,26 @@ void UiRenderer::Draw(const World& world) {
     SDL_RenderSetClipRect(renderer_, &canvasRect);
 
     held_ = EventSystem::HeldObject();
-    // What lies under a screen that covers the whole canvas in one opaque colour (a transition
-    // over the menu) is not drawn: it would not show, and it costs its pixels all the same.
     const std::vector<GameObject*>& roots = world.RootObjects();
-    std::size_t first = roots.size();
-    while (first > 0 && !CoversCanvas(*roots[first - 1], canvasToPixels)) {
-        --first;
-    }
-    first = first > 0 ? first - 1 : 0;
+    const std::size_t first = FirstDrawnRoot(roots, canvasToPixels);
     const std::optional<SharedBackdrop> shared = FindSharedBackdrop(roots, first, canvasToPixels);
     if (shared) {
         skippedBackdrop_ = Backdrop(*roots[shared->upper]);
         keptBackdrop_ = Backdrop(*roots[shared->lower]);
         fadedChildrenOf_ = roots[shared->lower];
         childrenFade_ = 1 - shared->alpha;
+    }
+    stillPanels_.clear();
+    if (panels_ && !shared) {
+        PanelScan scan;
+        for (std::size_t i = first; i < roots.size(); ++i) {
+            ScanPanels(*roots[i], canvasToPixels, 1, false, false, scan);
+        }
+        for (const PanelScan::Still& still : scan.still) {
+            if (scan.fading && still.endOrder <= scan.fadingOrder) {
+                stillPanels_.push_back(still.panel);
+            }
+        }
     }
     for (std::size_t i = first; i < roots.size(); ++i) {
         const bool between = shared && shared->lower < i && i < shared->upper;
@@ -836,6 +862,11 @@ void UiRenderer::Draw(const World& world) {
     skippedBackdrop_ = nullptr;
     keptBackdrop_ = nullptr;
     fadedChildrenOf_ = nullptr;
+    stillPanels_.clear();
+    if (replayed_) {
+        FollowTextureModes();
+        replayed_ = false;
+    }
     sentDrawCalls_ = drawCalls_;  // the caller presents them; made ahead later, nothing is sent
     childrenFade_ = 1;
     held_ = nullptr;
@@ -987,7 +1018,7 @@ bool UiRenderer::MakeTextAhead(const Text& text) {
 }
 
 bool UiRenderer::PrefetchPending() const {
-    return PicturePrefetch::Pending() || !aheadLines_.empty();
+    return PicturePrefetch::Pending() || !aheadLines_.empty() || (panels_ && panels_->Pending());
 }
 
 bool UiRenderer::CoversCanvas(const GameObject& root, const Affine& canvasToPixels) const {
@@ -1098,6 +1129,195 @@ std::optional<UiRenderer::SharedBackdrop> UiRenderer::FindSharedBackdrop(
     return std::nullopt;
 }
 
+std::size_t UiRenderer::FirstDrawnRoot(const std::vector<GameObject*>& roots,
+                                       const Affine& canvasToPixels) const {
+    // What lies under a screen that covers the whole canvas in one opaque colour (a transition
+    // over the menu) is not drawn: it would not show, and it costs its pixels all the same.
+    std::size_t first = roots.size();
+    while (first > 0 && !CoversCanvas(*roots[first - 1], canvasToPixels)) {
+        --first;
+    }
+    return first > 0 ? first - 1 : 0;
+}
+
+bool UiRenderer::CoversOutput(const Affine& toPixels, const Rect& r) const {
+    if (std::abs(toPixels.b) > 1e-4f || std::abs(toPixels.c) > 1e-4f) {
+        return false;
+    }
+    const Vec2 a = toPixels.Apply({r.x, r.y});
+    const Vec2 b = toPixels.Apply({r.x + r.width, r.y + r.height});
+    return std::min(a.x, b.x) <= output_.x && std::max(a.x, b.x) >= output_.x + output_.w &&
+           std::min(a.y, b.y) <= output_.y && std::max(a.y, b.y) >= output_.y + output_.h;
+}
+
+void UiRenderer::ScanPanels(const GameObject& object, const Affine& parentToPixels,
+                            float parentAlpha, bool dimmed, bool insideStill,
+                            PanelScan& scan) const {
+    // As Visit walks; a button held down is drawn shrunk, so nothing in it is a panel.
+    if (!object.activeSelf() || object.IsDestroyPending() || &object == held_) {
+        return;
+    }
+    const std::size_t order = scan.order++;
+    float alpha = parentAlpha;
+    bool fading = false;
+    for (const auto& component : object.components()) {
+        if (auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            group && group->enabled()) {
+            alpha *= group->alpha();
+            fading = fading || group->alpha() < 1;
+        } else if (auto* button = dynamic_cast<const Button*>(component.get())) {
+            dimmed = dimmed || !button->IsInteractable();
+        }
+    }
+    if (alpha <= 0) {
+        return;
+    }
+    const RectTransform& transform = object.transform();
+    const Affine toPixels = parentToPixels * transform.LocalToParent();
+    const Rect r = transform.rect();
+    const bool backdrop = Backdrop(object) != nullptr;
+    if (fading && backdrop && CoversOutput(AtRestAround(*canvasToPixels_, toPixels, r), r)) {
+        scan.fading = &object;
+        scan.fadingOrder = order;
+        return;  // what is in it is not under it
+    }
+    const bool still = !fading && !insideStill && backdrop && alpha >= 1 && !dimmed &&
+                       !IsScaled(transform) && CoversOutput(toPixels, r);
+    for (const GameObject* child : object.children()) {
+        ScanPanels(*child, toPixels, alpha, dimmed, insideStill || still, scan);
+    }
+    if (still) {
+        scan.still.push_back({&object, parentToPixels, scan.order});
+    }
+}
+
+bool UiRenderer::DrawnFromPicture(const GameObject& object, const Affine& parentToPixels,
+                                  float alpha, bool dimmed, bool pressed, bool still) {
+    if (!canvasToPixels_) {
+        return false;
+    }
+    const RectTransform& transform = object.transform();
+    const Affine toPixels = parentToPixels * transform.LocalToParent();
+    const Rect r = transform.rect();
+    const Affine rest = still ? toPixels : AtRestAround(*canvasToPixels_, toPixels, r);
+    int width = 0, height = 0;
+    if (!CoversOutput(rest, r) || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+        return false;
+    }
+    // The panel as it is at rest and at full alpha, recorded rather than sent.
+    PanelPictures::Draws draws;
+    recording_ = &draws;
+    recordedPanel_ = &object;
+    recordedAt_ = rest;
+    Visit(object, parentToPixels, 1, dimmed, pressed, false);
+    recording_ = nullptr;
+    recordedPanel_ = nullptr;
+    // Only a picture without a see-through pixel is the same over whatever lies below.
+    const bool opaque = PanelPictures::OpaqueOver(draws, output_);
+    const PanelPictures::Picture* picture =
+        opaque ? panels_->Find(&object, draws, width, height, drawCount_) : nullptr;
+    if (!picture) {
+        if (!still) {
+            if (opaque) {
+                panels_->Missed(&object, std::move(draws), width, height, drawCount_);
+            }
+            return false;  // visited again, where it is now
+        }
+        PanelPictures::Replay(renderer_, draws);
+        drawCalls_ += draws.size();
+        replayed_ = true;
+        if (opaque) {
+            panels_->Missed(&object, std::move(draws), width, height, drawCount_);
+        }
+        return true;
+    }
+    // The picture covers the output at rest; it is placed where the panel is now.
+    const Affine M = toPixels * rest.Inverse();
+    const SDL_Color color = ToSdl(Color{1, 1, 1, still ? 1 : alpha});
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    Mesh mesh;
+    mesh.Add(M.Apply({0, 0}), color, {0, 0});
+    mesh.Add(M.Apply({w, 0}), color, {1, 0});
+    mesh.Add(M.Apply({w, h}), color, {1, 1});
+    mesh.Add(M.Apply({0, h}), color, {0, 1});
+    mesh.Triangle(0, 1, 2);
+    mesh.Triangle(0, 2, 3);
+    const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+    const bool oneToOne =
+        std::abs(M.a - 1) < 1e-4f && std::abs(M.d - 1) < 1e-4f && whole(M.tx) && whole(M.ty);
+    const SDL_ScaleMode filter = oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode current{};
+    if (SDL_GetTextureScaleMode(picture->texture, &current) == 0 && current != filter) {
+        // As Filter: the queue is sent first, and the picture is the next texture drawn.
+        SDL_RenderFlush(renderer_);
+        SDL_SetTextureScaleMode(picture->texture, filter);
+    }
+    // A still panel replaces what is below, as an opaque backdrop does (see Blend).
+    SDL_SetTextureBlendMode(picture->texture, still ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    drawCalls_ += mesh.Draw(renderer_, picture->texture, picture->uvScale);
+    ++panelPictures_;
+    return true;
+}
+
+void UiRenderer::UsePanelPictures(bool use) {
+    if (!use) {
+        panels_.reset();
+    } else if (!panels_ && renderer_) {
+        panels_ = std::make_unique<PanelPictures>(renderer_);
+    }
+}
+
+void UiRenderer::NoteStill(const World& world) {
+    if (!panels_ || !canvasToPixels_) {
+        return;
+    }
+    held_ = EventSystem::HeldObject();
+    const std::vector<GameObject*>& roots = world.RootObjects();
+    const std::size_t first = FirstDrawnRoot(roots, *canvasToPixels_);
+    PanelScan scan;
+    if (!FindSharedBackdrop(roots, first, *canvasToPixels_)) {
+        for (std::size_t i = first; i < roots.size(); ++i) {
+            ScanPanels(*roots[i], *canvasToPixels_, 1, false, false, scan);
+        }
+    }
+    int width = 0, height = 0;
+    if (scan.fading || scan.still.empty() ||
+        SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+        held_ = nullptr;
+        return;
+    }
+    // The topmost: what a panel coming over it would fade in over.
+    const PanelScan::Still& top = scan.still.back();
+    PanelPictures::Draws draws;
+    SDL_RenderSetClipRect(renderer_, &output_);  // as Draw draws
+    recording_ = &draws;
+    recordedPanel_ = top.panel;
+    recordedAt_ = top.parentToPixels * top.panel->transform().LocalToParent();
+    Visit(*top.panel, top.parentToPixels, 1, false, false, false);
+    recording_ = nullptr;
+    recordedPanel_ = nullptr;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    held_ = nullptr;
+    if (PanelPictures::OpaqueOver(draws, output_) &&
+        !panels_->Find(top.panel, draws, width, height, drawCount_)) {
+        panels_->Missed(top.panel, std::move(draws), width, height, drawCount_, true);
+    }
+}
+
+void UiRenderer::FollowTextureModes() {
+    for (auto* cache : {&pictures_, &texts_}) {
+        for (auto& [key, entry] : *cache) {
+            SDL_ScaleMode scale{};
+            SDL_BlendMode blend{};
+            if (entry.texture && SDL_GetTextureScaleMode(entry.texture, &scale) == 0 &&
+                SDL_GetTextureBlendMode(entry.texture, &blend) == 0) {
+                entry.nearest = scale == SDL_ScaleModeNearest;
+                entry.replaces = blend == SDL_BLENDMODE_NONE;
+            }
+        }
+    }
+}
+
 void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
                        bool dimmed, bool pressed, bool scaled) {
     if (!object.activeSelf() || object.IsDestroyPending()) {
@@ -1108,10 +1328,15 @@ void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, f
     }
     float alpha = parentAlpha;
     bool pressedHere = false;
+    bool fading = false;
+    const bool recordedRoot = &object == recordedPanel_;
     for (const auto& component : object.components()) {
         if (auto* group = dynamic_cast<const CanvasGroup*>(component.get());
             group && group->enabled()) {
-            alpha *= group->alpha();
+            if (!recordedRoot) {
+                alpha *= group->alpha();
+                fading = fading || group->alpha() < 1;
+            }
         } else if (auto* button = dynamic_cast<const Button*>(component.get())) {
             if (!button->IsInteractable()) {
                 dimmed = true;
@@ -1124,9 +1349,17 @@ void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, f
     if (alpha <= 0) {
         return;
     }
+    if (panels_ && !recording_ && !skippedBackdrop_) {
+        const bool still = !fading && std::find(stillPanels_.begin(), stillPanels_.end(),
+                                                &object) != stillPanels_.end();
+        if ((fading || still) &&
+            DrawnFromPicture(object, parentToPixels, alpha, dimmed, pressed, still)) {
+            return;
+        }
+    }
     const RectTransform& transform = object.transform();
-    scaled = scaled || IsScaled(transform);
-    Affine toPixels = parentToPixels * transform.LocalToParent();
+    scaled = !recordedRoot && (scaled || IsScaled(transform));
+    Affine toPixels = recordedRoot ? recordedAt_ : parentToPixels * transform.LocalToParent();
     if (pressedHere) {
         // Shrunk about the centre of its rectangle: only drawn so, it is hit where it stands.
         const Rect r = transform.rect();
@@ -1228,7 +1461,8 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
                 if (mesh.Sends(renderer_)) {
                     Filter(*picture, oneToOne);
                     Blend(*picture, picture->opaque && sdlColor.a == 255);
-                    drawCalls_ += mesh.Draw(renderer_, picture->texture, picture->uvScale);
+                    drawCalls_ +=
+                        mesh.Draw(renderer_, picture->texture, picture->uvScale, recording_);
                 }
                 return;
             }
@@ -1242,7 +1476,8 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
                 if (mesh.Sends(renderer_)) {
                     Filter(*picture, false);
                     Blend(*picture, false);
-                    drawCalls_ += mesh.Draw(renderer_, picture->texture, picture->uvScale);
+                    drawCalls_ +=
+                        mesh.Draw(renderer_, picture->texture, picture->uvScale, recording_);
                 }
             }
             return;
@@ -1281,7 +1516,7 @@ void UiRenderer::DrawImage(const Image& image, const GameObject& object, const N
     } else {
         AddFan(mesh, P, {r.x + r.width / 2, r.y + r.height / 2}, outline, false, sdlColor, nullptr);
     }
-    drawCalls_ += mesh.Draw(renderer_, White());
+    drawCalls_ += mesh.Draw(renderer_, White(), {1, 1}, recording_);
 }
 
 // `P` with the canvas's own scale in place of its own, about the rectangle's centre: the
@@ -1335,6 +1570,17 @@ UiRenderer::Cached* UiRenderer::PictureFor(const Image& image, const SpritePtr& 
 }
 
 bool UiRenderer::PrefetchOne() {
+    if (panels_ && panels_->Pending()) {
+        const bool made = panels_->MakeOne();
+        FollowTextureModes();
+        SDL_RenderFlush(renderer_);
+        if (sendQueued_) {
+            sendQueued_();  // the texture's upload is under way while this thread goes on
+        }
+        if (made) {
+            return true;
+        }
+    }
     // What is made ahead is not drawn by the scene on screen, so its note does not name it.
     makingAhead_ = true;
     const bool made = MakeOneAhead();
@@ -1536,7 +1782,7 @@ void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node
         }
         if (mesh.Sends(renderer_)) {
             Filter(*line, snap);
-            drawCalls_ += mesh.Draw(renderer_, line->texture, line->uvScale);
+            drawCalls_ += mesh.Draw(renderer_, line->texture, line->uvScale, recording_);
         }
     }
 }
@@ -1800,6 +2046,9 @@ void UiRenderer::Evict() {
             const bool kept = drawCount_ <= it->second.keepUntil;  // made ahead, not yet shown
             if ((age > kKeepFrames && !kept) || (full && age > 0)) {
                 if (it->second.texture) {
+                    if (panels_) {
+                        panels_->Forget(it->second.texture);
+                    }
                     SDL_DestroyTexture(it->second.texture);
                 }
                 it = cache->erase(it);

@@ -15,6 +15,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/Fonts.h"
+#include "engine/platform/PanelPictures.h"
 #include "engine/platform/TextPreload.h"
 #include "engine/ui/Sprite.h"
 
@@ -118,6 +119,15 @@ public:
     std::size_t LastShapedLines() const { return shapedLines_; }
     // The lines of text the last Draw rendered (not found made, ahead or preloaded).
     std::size_t LastRenderedLines() const { return renderedLines_; }
+    // The full-screen panels the last Draw drew from their pictures, and the pictures kept.
+    std::size_t LastPanelPictures() const { return panelPictures_; }
+    std::size_t PanelPictureCount() const { return panels_ ? panels_->PictureCount() : 0; }
+    // Off, every panel is drawn piece by piece (and pictures kept are dropped).
+    void UsePanelPictures(bool use);
+    // The screen stands still after the last Draw: the topmost full-screen panel is recorded,
+    // for PrefetchOne to make its picture if it has none alike, so that a panel fading in over
+    // it later draws two pictures from its first frame.
+    void NoteStill(const World& world);
 
     // A texture of the surface in RGBA32, widened where a side is a power of two: software GL
     // (Mesa's llvmpipe) makes a shader variant for each kind of texture, a pixel format or such
@@ -169,6 +179,9 @@ private:
     // A root object that hides everything drawn before it: an opaque plain rectangle over the
     // whole canvas.
     bool CoversCanvas(const GameObject& root, const Affine& canvasToPixels) const;
+    // The first root drawn: the last that covers the canvas, or the first of all.
+    std::size_t FirstDrawnRoot(const std::vector<GameObject*>& roots,
+                               const Affine& canvasToPixels) const;
     // Given a scale of its own (a hair left by a tween counts as none).
     static bool IsScaled(const RectTransform& transform);
     // The backdrop of a root: its first enabled image when that is a cropped picture in an
@@ -186,6 +199,32 @@ private:
                                                      const Affine& canvasToPixels) const;
     void Visit(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
                bool dimmed, bool pressed, bool scaled);
+    // The full-screen panels with an opaque backdrop that this frame could draw from pictures
+    // (PanelPictures), found before it draws: the topmost one fading in or out, and those that
+    // stand still under it. What no panel fades over draws piece by piece, as it must be
+    // recorded to be matched with a picture.
+    struct PanelScan {
+        const GameObject* fading = nullptr;
+        std::size_t fadingOrder = 0;  // of the objects walked, in the order they are drawn
+        struct Still {
+            const GameObject* panel;
+            Affine parentToPixels;
+            std::size_t endOrder;  // after its last descendant
+        };
+        std::vector<Still> still;
+        std::size_t order = 0;
+    };
+    void ScanPanels(const GameObject& object, const Affine& parentToPixels, float parentAlpha,
+                    bool dimmed, bool insideStill, PanelScan& scan) const;
+    bool CoversOutput(const Affine& toPixels, const Rect& r) const;
+    // The panel drawn from its picture when that shows what it would draw now: a fading one
+    // (`alpha` its own and its parents' groups) at its place in its growth, a still one as it
+    // stands. False when the panel must be drawn as it is: a fading one is then visited again,
+    // a still one's recorded draws are sent; either is kept for a picture to be made.
+    bool DrawnFromPicture(const GameObject& object, const Affine& parentToPixels, float alpha,
+                          bool dimmed, bool pressed, bool still);
+    // Takes the filters and blend modes of the textures as they are after a picture's draws.
+    void FollowTextureModes();
     void DrawImage(const Image& image, const GameObject& object, const Node& node);
     void DrawText(const Text& text, const GameObject& object, const Node& node);
     // A label's lines and the font size that fits the widest into `r`, measured at `sizeScale`
@@ -275,8 +314,15 @@ private:
         std::uint64_t keepUntil = 0;  // measured ahead: kept unused until this draw
     };
     std::map<std::tuple<std::string, int, int>, Measured> widths_;
-    std::size_t shapedLines_ = 0;    // of the Draw in progress or the last one
-    std::size_t renderedLines_ = 0;  // likewise
+    std::size_t shapedLines_ = 0;                // of the Draw in progress or the last one
+    std::size_t renderedLines_ = 0;              // likewise
+    std::size_t panelPictures_ = 0;              // likewise
+    std::unique_ptr<PanelPictures> panels_;      // null when not used
+    PanelPictures::Draws* recording_ = nullptr;  // while a panel's draws are recorded
+    const GameObject* recordedPanel_ = nullptr;  // that panel, drawn at `recordedAt_`
+    Affine recordedAt_{};
+    std::vector<const GameObject*> stillPanels_;  // of this frame (ScanPanels)
+    bool replayed_ = false;  // recorded draws were sent: textures' modes may have changed
     std::set<std::string> badPictures_;
     std::map<std::string, std::optional<Vec2>> pictureSizes_;
     const GameObject* held_ = nullptr;  // the button held down in this drawing
