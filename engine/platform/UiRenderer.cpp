@@ -1158,6 +1158,12 @@ void UiRenderer::ScanPanels(const GameObject& object, const Affine& parentToPixe
         return;
     }
     const std::size_t order = scan.order++;
+    const RectTransform& transform = object.transform();
+    const Affine toPixels = parentToPixels * transform.LocalToParent();
+    const Rect r = transform.rect();
+    if (!CoversOutput(AtRestAround(*canvasToPixels_, toPixels, r), r)) {
+        return;  // what is smaller than the screen holds no panel over all of it, as a rule
+    }
     float alpha = parentAlpha;
     bool fading = false;
     for (const auto& component : object.components()) {
@@ -1172,11 +1178,8 @@ void UiRenderer::ScanPanels(const GameObject& object, const Affine& parentToPixe
     if (alpha <= 0) {
         return;
     }
-    const RectTransform& transform = object.transform();
-    const Affine toPixels = parentToPixels * transform.LocalToParent();
-    const Rect r = transform.rect();
     const bool backdrop = Backdrop(object) != nullptr;
-    if (fading && backdrop && CoversOutput(AtRestAround(*canvasToPixels_, toPixels, r), r)) {
+    if (fading && backdrop) {
         scan.fading = &object;
         scan.fadingOrder = order;
         return;  // what is in it is not under it
