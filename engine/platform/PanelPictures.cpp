@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -13,7 +14,6 @@ namespace engine {
 PanelPictures::PanelPictures(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 PanelPictures::~PanelPictures() {
-    SDL_FreeSurface(pixels_);
     for (auto& [panel, layer] : layers_) {
         Drop(layer);
     }
@@ -157,10 +157,10 @@ bool PanelPictures::MakeOne() {
         // Drawn where the next frame will be drawn over it, and read back into a texture like
         // any picture's: a texture drawn into would be drawn with shader variants of its own,
         // which a software rasteriser builds while the frame waits.
-        if (!pixels_ || pixels_->w != width || pixels_->h != height) {
-            SDL_FreeSurface(pixels_);
-            pixels_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        }
+        // Not kept: a screen of pixels, wanted only while a picture is made.
+        const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> pixels(
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32),
+            &SDL_FreeSurface);
         SDL_BlendMode drawBlend = SDL_BLENDMODE_BLEND;
         SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -169,8 +169,8 @@ bool PanelPictures::MakeOne() {
         SDL_RenderClear(renderer_);
         Replay(renderer_, draws);
         SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
-        if (!pixels_ || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                             pixels_->pixels, pixels_->pitch) != 0) {
+        if (!pixels || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                            pixels->pixels, pixels->pitch) != 0) {
             Fail();
             return false;
         }
@@ -178,7 +178,7 @@ bool PanelPictures::MakeOne() {
             if (layer.texture) {
                 SDL_DestroyTexture(layer.texture);
             }
-            const UiRenderer::MadeTexture made = UiRenderer::MakeTexture(renderer_, pixels_);
+            const UiRenderer::MadeTexture made = UiRenderer::MakeTexture(renderer_, pixels.get());
             layer.texture = made.texture;
             layer.picture = {made.texture, made.uvScale};
             layer.width = width;
@@ -187,8 +187,7 @@ bool PanelPictures::MakeOne() {
                 Fail();
                 return false;
             }
-        } else if (SDL_UpdateTexture(layer.texture, nullptr, pixels_->pixels, pixels_->pitch) !=
-                   0) {
+        } else if (SDL_UpdateTexture(layer.texture, nullptr, pixels->pixels, pixels->pitch) != 0) {
             Fail();
             return false;
         }

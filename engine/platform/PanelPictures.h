@@ -98,8 +98,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::map<const void*, Layer> layers_;
-    SDL_Surface* pixels_ = nullptr;  // read back from the output
-    bool failed_ = false;            // a picture could not be made: none is tried again
+    bool failed_ = false;  // a picture could not be made: none is tried again
 };
 
 }  // namespace engine
