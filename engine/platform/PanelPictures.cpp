@@ -1,5 +1,7 @@
 #include "engine/platform/PanelPictures.h"
 
+#include <SDL_timer.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -150,6 +152,7 @@ bool PanelPictures::MakeOne() {
             continue;
         }
         layer.makeable = false;
+        const Uint64 start = SDL_GetPerformanceCounter();
         Draws draws = std::move(layer.pending);
         layer.pending.clear();
         layer.made = false;
@@ -193,6 +196,8 @@ bool PanelPictures::MakeOne() {
         }
         layer.shown = std::move(draws);
         layer.made = true;
+        lastMakeSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
         return true;
     }
     return false;

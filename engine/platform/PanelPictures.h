@@ -70,6 +70,8 @@ public:
     // Makes one picture waiting to be made, drawing it over the output (which the next frame
     // clears) and reading it back; false when there is none or it cannot be made.
     bool MakeOne();
+    // How long the last picture took to make; 0 before the first.
+    double LastMakeSeconds() const { return lastMakeSeconds_; }
     // Drops what waits to be made (a frame starts) and pictures unused for kKeepFrames.
     void StartFrame(std::uint64_t frame);
     // The renderer is about to destroy `texture`.
@@ -98,6 +100,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::map<const void*, Layer> layers_;
+    double lastMakeSeconds_ = 0;
     bool failed_ = false;  // a picture could not be made: none is tried again
 };
 

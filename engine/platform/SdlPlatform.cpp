@@ -187,7 +187,8 @@ bool SdlPlatform::Step() {
     // while there is room for one, giving way to input: an idle window makes them all before it
     // sleeps, a moving one one a frame.
     while (screen_.ui()->PrefetchPending() &&
-           NextTickAfter(frameSeconds) - SecondsSinceTick() > kPrefetchRoomSeconds) {
+           NextTickAfter(frameSeconds) - SecondsSinceTick() >
+               screen_.ui()->PrefetchRoomSeconds(kPrefetchRoomSeconds)) {
         SDL_PumpEvents();
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || !screen_.ui()->PrefetchOne()) {
             break;

@@ -1021,6 +1021,13 @@ bool UiRenderer::PrefetchPending() const {
     return PicturePrefetch::Pending() || !aheadLines_.empty() || (panels_ && panels_->Pending());
 }
 
+double UiRenderer::PrefetchRoomSeconds(double otherwise) const {
+    if (panels_ && panels_->Pending() && panels_->LastMakeSeconds() > 0) {
+        return std::min(otherwise, panels_->LastMakeSeconds() + 0.001);
+    }
+    return otherwise;
+}
+
 bool UiRenderer::CoversCanvas(const GameObject& root, const Affine& canvasToPixels) const {
     if (!root.activeSelf() || root.IsDestroyPending() || &root == held_) {
         return false;

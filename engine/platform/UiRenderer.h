@@ -87,6 +87,10 @@ public:
     // sizes are unknown).
     bool PrefetchOne();
     bool PrefetchPending() const;
+    // The time before the next tick that PrefetchOne's next piece of work needs: a panel's
+    // picture as long as the last took, with a millisecond to spare (it pays for itself on the
+    // frames of the fade that follow), anything else `otherwise`.
+    double PrefetchRoomSeconds(double otherwise) const;
 
     // How many frames of a scene are watched for the textures it makes (less when the scene
     // goes first, or the renderer); how long a texture or a line's measured width is kept
