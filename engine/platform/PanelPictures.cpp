@@ -1,7 +1,5 @@
 #include "engine/platform/PanelPictures.h"
 
-#include <SDL_timer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -93,6 +91,9 @@ void PanelPictures::Replay(SDL_Renderer* renderer, const Draws& draws) {
     SDL_Rect before{};
     SDL_RenderGetClipRect(renderer, &before);
     for (const Draw& draw : draws) {
+        if (draw.indices.empty()) {
+            continue;
+        }
         if (draw.texture) {
             SDL_ScaleMode scale{};
             if (SDL_GetTextureScaleMode(draw.texture, &scale) == 0 && scale != draw.scale) {
@@ -110,6 +111,44 @@ void PanelPictures::Replay(SDL_Renderer* renderer, const Draws& draws) {
                            static_cast<int>(draw.indices.size()));
     }
     SDL_RenderSetClipRect(renderer, SDL_RectEmpty(&before) ? nullptr : &before);
+}
+
+PanelPictures::Draws PanelPictures::Placed(const Draws& draws, const Affine& to, float alpha,
+                                           const SDL_Rect& bounds) {
+    const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+    const bool oneToOne =
+        std::abs(to.a - 1) < 1e-4f && std::abs(to.d - 1) < 1e-4f && whole(to.tx) && whole(to.ty);
+    Draws placed = draws;
+    for (Draw& draw : placed) {
+        for (SDL_Vertex& v : draw.vertices) {
+            const Vec2 p = to.Apply({v.position.x, v.position.y});
+            v.position = {p.x, p.y};
+            v.color.a = static_cast<Uint8>(std::lround(v.color.a * std::clamp(alpha, 0.f, 1.f)));
+        }
+        if (!oneToOne) {
+            draw.scale = SDL_ScaleModeLinear;
+        }
+        // A faded draw blends, whatever it replaced at full alpha.
+        if (alpha < 1 && draw.blend == SDL_BLENDMODE_NONE) {
+            draw.blend = SDL_BLENDMODE_BLEND;
+        }
+        if (!SDL_RectEmpty(&draw.clip)) {
+            const Vec2 a =
+                to.Apply({static_cast<float>(draw.clip.x), static_cast<float>(draw.clip.y)});
+            const Vec2 b = to.Apply({static_cast<float>(draw.clip.x + draw.clip.w),
+                                     static_cast<float>(draw.clip.y + draw.clip.h)});
+            SDL_Rect moved;
+            moved.x = static_cast<int>(std::lround(std::min(a.x, b.x)));
+            moved.y = static_cast<int>(std::lround(std::min(a.y, b.y)));
+            moved.w = static_cast<int>(std::lround(std::max(a.x, b.x))) - moved.x;
+            moved.h = static_cast<int>(std::lround(std::max(a.y, b.y))) - moved.y;
+            if (!SDL_IntersectRect(&moved, &bounds, &draw.clip)) {
+                draw.vertices.clear();  // wholly cut away
+                draw.indices.clear();
+            }
+        }
+    }
+    return placed;
 }
 
 const PanelPictures::Picture* PanelPictures::Find(const void* panel, const Draws& draws, int width,
@@ -152,7 +191,6 @@ bool PanelPictures::MakeOne() {
             continue;
         }
         layer.makeable = false;
-        const Uint64 start = SDL_GetPerformanceCounter();
         Draws draws = std::move(layer.pending);
         layer.pending.clear();
         layer.made = false;
@@ -196,8 +234,6 @@ bool PanelPictures::MakeOne() {
         }
         layer.shown = std::move(draws);
         layer.made = true;
-        lastMakeSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                           static_cast<double>(SDL_GetPerformanceFrequency());
         return true;
     }
     return false;

@@ -53,6 +53,10 @@ public:
     // clip it was recorded with; the clip in force before is restored. A texture's filter is
     // changed only with the queue sent and just before the texture is drawn.
     static void Replay(SDL_Renderer* renderer, const Draws& draws);
+    // The draws moved by `to` (output pixels to output pixels, upright) and faded to `alpha`:
+    // what a growing panel draws where it stands, from what it draws at rest. Moved other than
+    // by whole pixels, each is sampled blended; clips are kept within `bounds`.
+    static Draws Placed(const Draws& draws, const Affine& to, float alpha, const SDL_Rect& bounds);
 
     struct Picture {
         SDL_Texture* texture = nullptr;
@@ -70,8 +74,6 @@ public:
     // Makes one picture waiting to be made, drawing it over the output (which the next frame
     // clears) and reading it back; false when there is none or it cannot be made.
     bool MakeOne();
-    // How long the last picture took to make; 0 before the first.
-    double LastMakeSeconds() const { return lastMakeSeconds_; }
     // Drops what waits to be made (a frame starts) and pictures unused for kKeepFrames.
     void StartFrame(std::uint64_t frame);
     // The renderer is about to destroy `texture`.
@@ -100,7 +102,6 @@ private:
 
     SDL_Renderer* renderer_;
     std::map<const void*, Layer> layers_;
-    double lastMakeSeconds_ = 0;
     bool failed_ = false;  // a picture could not be made: none is tried again
 };
 

@@ -1022,8 +1022,8 @@ bool UiRenderer::PrefetchPending() const {
 }
 
 double UiRenderer::PrefetchRoomSeconds(double otherwise) const {
-    if (panels_ && panels_->Pending() && panels_->LastMakeSeconds() > 0) {
-        return std::min(otherwise, panels_->LastMakeSeconds() + 0.001);
+    if (panels_ && panels_->Pending()) {
+        return std::min(otherwise, kPanelPictureRoomSeconds);
     }
     return otherwise;
 }
@@ -1226,14 +1226,22 @@ bool UiRenderer::DrawnFromPicture(const GameObject& object, const Affine& parent
     const bool opaque = PanelPictures::OpaqueOver(draws, output_);
     const PanelPictures::Picture* picture =
         opaque ? panels_->Find(&object, draws, width, height, drawCount_) : nullptr;
+    // What is at rest in the output is placed where the panel is now; but its backdrop, like
+    // any cropped picture in a growing panel, keeps its size at rest (the first draw recorded).
+    const Affine M = toPixels * rest.Inverse();
+    const Affine asRecorded{1, 0, 0, 1, 0, 0};
     if (!picture) {
-        if (!still) {
-            if (opaque) {
-                panels_->Missed(&object, std::move(draws), width, height, drawCount_);
+        // Sent as recorded, placed and faded as the panel is: not walked again.
+        if (still) {
+            PanelPictures::Replay(renderer_, draws);
+        } else {
+            PanelPictures::Draws placed = PanelPictures::Placed(draws, M, alpha, output_);
+            if (!placed.empty()) {
+                placed.front() =
+                    PanelPictures::Placed({draws.front()}, asRecorded, alpha, output_).front();
             }
-            return false;  // visited again, where it is now
+            PanelPictures::Replay(renderer_, placed);
         }
-        PanelPictures::Replay(renderer_, draws);
         drawCalls_ += draws.size();
         replayed_ = true;
         if (opaque) {
@@ -1241,8 +1249,37 @@ bool UiRenderer::DrawnFromPicture(const GameObject& object, const Affine& parent
         }
         return true;
     }
-    // The picture covers the output at rest; it is placed where the panel is now.
-    const Affine M = toPixels * rest.Inverse();
+    const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+    const bool oneToOne =
+        std::abs(M.a - 1) < 1e-4f && std::abs(M.d - 1) < 1e-4f && whole(M.tx) && whole(M.ty);
+    if (!still && (std::abs(M.a - 1) > 1e-4f || std::abs(M.d - 1) > 1e-4f)) {
+        // Grown other than to its size at rest, the picture leaves a frame round it where the
+        // backdrop alone shows: drawn cut to that frame, on whole pixels reaching under the
+        // picture's edge.
+        const Vec2 a = M.Apply({0, 0});
+        const Vec2 b = M.Apply({static_cast<float>(width), static_cast<float>(height)});
+        const int left = static_cast<int>(std::ceil(std::min(a.x, b.x)));
+        const int right = static_cast<int>(std::floor(std::max(a.x, b.x)));
+        const int top = static_cast<int>(std::ceil(std::min(a.y, b.y)));
+        const int bottom = static_cast<int>(std::floor(std::max(a.y, b.y)));
+        const SDL_Rect& o = output_;
+        const SDL_Rect frame[] = {
+            {o.x, o.y, o.w, top - o.y},
+            {o.x, bottom, o.w, o.y + o.h - bottom},
+            {o.x, top, left - o.x, bottom - top},
+            {right, top, o.x + o.w - right, bottom - top},
+        };
+        PanelPictures::Draws sides;
+        for (const SDL_Rect& side : frame) {
+            if (side.w > 0 && side.h > 0) {
+                sides.push_back(
+                    PanelPictures::Placed({draws.front()}, asRecorded, alpha, side).front());
+            }
+        }
+        PanelPictures::Replay(renderer_, sides);
+        drawCalls_ += sides.size();
+        replayed_ = true;
+    }
     const SDL_Color color = ToSdl(Color{1, 1, 1, still ? 1 : alpha});
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     Mesh mesh;
@@ -1252,9 +1289,6 @@ bool UiRenderer::DrawnFromPicture(const GameObject& object, const Affine& parent
     mesh.Add(M.Apply({0, h}), color, {0, 1});
     mesh.Triangle(0, 1, 2);
     mesh.Triangle(0, 2, 3);
-    const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
-    const bool oneToOne =
-        std::abs(M.a - 1) < 1e-4f && std::abs(M.d - 1) < 1e-4f && whole(M.tx) && whole(M.ty);
     const SDL_ScaleMode filter = oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
     SDL_ScaleMode current{};
     if (SDL_GetTextureScaleMode(picture->texture, &current) == 0 && current != filter) {

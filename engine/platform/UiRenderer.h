@@ -88,8 +88,9 @@ public:
     bool PrefetchOne();
     bool PrefetchPending() const;
     // The time before the next tick that PrefetchOne's next piece of work needs: a panel's
-    // picture as long as the last took, with a millisecond to spare (it pays for itself on the
-    // frames of the fade that follow), anything else `otherwise`.
+    // picture kPanelPictureRoomSeconds, as it spares more than it costs on the frames of the fade
+    // that follow even when it makes the next tick late, anything else `otherwise`.
+    static constexpr double kPanelPictureRoomSeconds = 0.002;
     double PrefetchRoomSeconds(double otherwise) const;
 
     // How many frames of a scene are watched for the textures it makes (less when the scene
@@ -223,8 +224,8 @@ private:
     bool CoversOutput(const Affine& toPixels, const Rect& r) const;
     // The panel drawn from its picture when that shows what it would draw now: a fading one
     // (`alpha` its own and its parents' groups) at its place in its growth, a still one as it
-    // stands. False when the panel must be drawn as it is: a fading one is then visited again,
-    // a still one's recorded draws are sent; either is kept for a picture to be made.
+    // stands. Otherwise its recorded draws are sent, placed likewise, and kept for a picture to
+    // be made. False when it is not a panel over the whole output.
     bool DrawnFromPicture(const GameObject& object, const Affine& parentToPixels, float alpha,
                           bool dimmed, bool pressed, bool still);
     // Takes the filters and blend modes of the textures as they are after a picture's draws.

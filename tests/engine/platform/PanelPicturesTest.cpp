@@ -150,6 +150,70 @@ TEST(PanelPictures, OnlyAFirstDrawThatReplacesEveryPixelOfTheAreaIsAnOpaqueBackd
     }
 }
 
+TEST(PanelPictures, PlacedDrawsAreMovedFadedAndCutAsTheGrowingPanelIs) {
+    const SDL_Rect bounds{0, 0, 64, 64};
+    const Draws atRest = {Rect(nullptr, {0, 0, 64, 64}, kOpaqueGrey),
+                          Rect(nullptr, {10, 10, 20, 20}, kRedInk, SDL_BLENDMODE_BLEND)};
+    struct Case {
+        const char* what;
+        Affine to;
+        float alpha;
+        SDL_FPoint squareCorner;  // where the square's first corner lands
+        Uint8 squareAlpha;
+        SDL_ScaleMode scale;
+        SDL_BlendMode backdropBlend;
+    };
+    const Case cases[] = {
+        {"as it is",
+         {1, 0, 0, 1, 0, 0},
+         1,
+         {10, 10},
+         255,
+         SDL_ScaleModeNearest,
+         SDL_BLENDMODE_NONE},
+        {"by whole pixels",
+         {1, 0, 0, 1, 3, -2},
+         1,
+         {13, 8},
+         255,
+         SDL_ScaleModeNearest,
+         SDL_BLENDMODE_NONE},
+        {"by half a pixel",
+         {1, 0, 0, 1, 0.5f, 0},
+         1,
+         {10.5f, 10},
+         255,
+         SDL_ScaleModeLinear,
+         SDL_BLENDMODE_NONE},
+        {"grown to half about the middle, half faded",
+         {0.5f, 0, 0, 0.5f, 16, 16},
+         0.5f,
+         {21, 21},
+         128,
+         SDL_ScaleModeLinear,
+         SDL_BLENDMODE_BLEND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Draws placed = PanelPictures::Placed(atRest, c.to, c.alpha, bounds);
+        ASSERT_EQ(placed.size(), 2u);
+        EXPECT_FLOAT_EQ(placed[1].vertices[0].position.x, c.squareCorner.x);
+        EXPECT_FLOAT_EQ(placed[1].vertices[0].position.y, c.squareCorner.y);
+        EXPECT_EQ(placed[1].vertices[0].color.a, c.squareAlpha);
+        EXPECT_EQ(placed[1].vertices[0].color.r, 255) << "colour kept";
+        EXPECT_EQ(placed[1].scale, c.scale);
+        EXPECT_EQ(placed[0].blend, c.backdropBlend) << "faded, a backdrop no longer replaces";
+    }
+    // A clip moves with the panel and stays within the bounds.
+    Draws clipped = atRest;
+    clipped[1].clip = {40, 40, 20, 20};
+    const Draws moved = PanelPictures::Placed(clipped, {1, 0, 0, 1, 10, 10}, 1, bounds);
+    const SDL_Rect movedClip{50, 50, 14, 14};
+    EXPECT_TRUE(SDL_RectEquals(&moved[1].clip, &movedClip));
+    const Draws gone = PanelPictures::Placed(clipped, {1, 0, 0, 1, 40, 40}, 1, bounds);
+    EXPECT_TRUE(gone[1].indices.empty()) << "its clip wholly out of bounds: nothing drawn";
+}
+
 class PanelPicturesMade : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(output_.renderer, nullptr) << SDL_GetError(); }
@@ -295,7 +359,10 @@ protected:
     }
     void BuildStill(const char* backdrop) {
         still_ = Panel(backdrop);
-        box_ = Box({-200, 300}, {300, 200}, kRedColor, still_)->GetComponent<Image>();
+        // White under the coming panel's box, where its look as one picture and as pieces
+        // are the same (see below); red elsewhere.
+        Box({-200, 300}, {300, 200}, Color::White(), still_);
+        box_ = Box({300, -700}, {200, 200}, kRedColor, still_)->GetComponent<Image>();
         Box({0, -400}, {800, 160}, kBlueColor, still_)
             ->AddComponent<Text>()
             ->SetText(u"\u0633\u0644\u0627\u0645");
@@ -336,7 +403,11 @@ protected:
 TEST_F(PanelPicturesOnScreen,
        AStillScreenAndAPanelFadingInOverItAreDrawnAsTwoPicturesThatShowWhatTheirPiecesWould) {
     BuildStill("framed.svg");
-    GameObject* coming = Panel("plain.svg", {1, 0.9f, 0.2f, 1});
+    // A white panel with a blue box on it: faded as one picture, the box shows over what lies
+    // below it, and faded in pieces, over the panel's backdrop faded over that; over white the
+    // two are the same.
+    GameObject* coming = Panel("plain.svg");
+    Box({-200, 300}, {100, 100}, kBlueColor, coming);
     CanvasGroup* fade = coming->AddComponent<CanvasGroup>();
     coming->SetActive(false);
 
@@ -359,6 +430,26 @@ TEST_F(PanelPicturesOnScreen,
     fade->SetAlpha(0.5f);
     DrawBoth();
     EXPECT_EQ(ui_.LastPanelPictures(), 2u);
+
+    // Growing as it fades: its first frame's draws, then its picture, land where its pieces
+    // would, its backdrop keeping its size at rest as any cropped picture in a growing panel.
+    ui_.UsePanelPictures(false);
+    ui_.UsePanelPictures(true);
+    fade->SetAlpha(0.3f);
+    for (const float scale : {0.9f, 0.95f}) {
+        coming->transform().SetLocalScale({scale, scale, 1});
+        ui_.Draw(World::Current());
+        piecesUi_.Draw(World::Current());
+        SDL_RenderPresent(pictured_.renderer);
+        SDL_RenderPresent(pieces_.renderer);
+        // Edges sampled another way differ; a box or a backdrop out of place would differ by
+        // its width along its sides.
+        EXPECT_LT(Differing(pictured_.surface, pieces_.surface, 6), 1080 * 1920 / 1000)
+            << "scaled " << scale;
+        MakeAll();
+    }
+    EXPECT_EQ(ui_.LastPanelPictures(), 2u);
+    coming->transform().SetLocalScale({1, 1, 1});
 
     // What the still screen shows changes under the fading one: drawn in pieces again.
     box_->SetColor(kGreenColor);
