@@ -22,21 +22,6 @@ constexpr Color kRedColor{1, 0, 0, 1};
 constexpr Color kGreenColor{0, 1, 0, 1};
 constexpr Color kBlueColor{0, 0, 1, 1};
 
-// SDL's software renderer on a surface of its own, read back as it is drawn.
-struct Output {
-    Output(int width, int height)
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)),
-          renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
-    ~Output() {
-        if (renderer) {
-            SDL_DestroyRenderer(renderer);
-        }
-        SDL_FreeSurface(surface);
-    }
-    SDL_Surface* surface;
-    SDL_Renderer* renderer;
-};
-
 // One rectangle, as the renderer records a shape or a picture.
 PanelPictures::Draw Rect(SDL_Texture* texture, SDL_FRect r, SDL_Color color,
                          SDL_BlendMode blend = SDL_BLENDMODE_NONE) {
@@ -80,7 +65,7 @@ struct Textures {
 };
 
 TEST(PanelPictures, AlikeDrawsDifferOnlyByPlacesAFractionOfAPixelApart) {
-    Output output(64, 64);
+    SoftwareScreen output(64, 64);
     ASSERT_NE(output.renderer, nullptr) << SDL_GetError();
     Textures textures(output.renderer);
     SDL_Texture* white = textures.white[0];
@@ -217,7 +202,7 @@ TEST(PanelPictures, PlacedDrawsAreMovedFadedAndCutAsTheGrowingPanelIs) {
 class PanelPicturesMade : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(output_.renderer, nullptr) << SDL_GetError(); }
-    Output output_{64, 64};
+    SoftwareScreen output_{64, 64};
     Textures textures_{output_.renderer};
     SDL_Texture* white_ = textures_.white[0];
     PanelPictures pictures_{output_.renderer};
@@ -381,19 +366,8 @@ protected:
         while (ui_.PrefetchPending() && ui_.PrefetchOne()) {
         }
     }
-    struct Screen {
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        ~Screen() {
-            if (renderer) {
-                SDL_DestroyRenderer(renderer);
-            }
-            SDL_FreeSurface(surface);
-        }
-    };
-    Screen pictured_;
-    Screen pieces_;
+    SoftwareScreen pictured_;
+    SoftwareScreen pieces_;
     UiRenderer ui_{pictured_.renderer};
     UiRenderer piecesUi_{pieces_.renderer};
     GameObject* still_ = nullptr;

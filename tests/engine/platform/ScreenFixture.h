@@ -61,6 +61,24 @@ inline std::ostream& operator<<(std::ostream& out, Rgba c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
 }
 
+// SDL's software renderer on a surface (the screen's size unless told): what a renderer sends,
+// read back.
+struct SoftwareScreen {
+    explicit SoftwareScreen(int width = 1080, int height = 1920)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)),
+          renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+    ~SoftwareScreen() {
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        SDL_FreeSurface(surface);
+    }
+    SoftwareScreen(const SoftwareScreen&) = delete;
+    SoftwareScreen& operator=(const SoftwareScreen&) = delete;
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+};
+
 // A clean world on a 1080 x 1920 screen, so canvas and screen pixels are the same.
 class ScreenFixture : public ::testing::Test {
 protected:

@@ -52,19 +52,6 @@ Rgba OverWhite(Color c, float a) {
 
 using PlatformUiRenderer = ScreenFixture;
 
-// SDL's software renderer on a 1080 x 1920 surface: what the renderer sends, read back.
-struct SoftwareScreen {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    ~SoftwareScreen() {
-        if (renderer) {
-            SDL_DestroyRenderer(renderer);
-        }
-        SDL_FreeSurface(surface);
-    }
-};
-
 TEST_F(PlatformUiRenderer, DrawsEachImageInItsColourOverTheCanvas) {
     struct Case {
         Vec2 centre;
