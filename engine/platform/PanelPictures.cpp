@@ -173,6 +173,7 @@ void PanelPictures::Missed(const void* panel, Draws draws, int width, int height
     layer.lastUse = frame;
     layer.makeable =
         !failed_ && (still || layer.missesInRow == 0 || Alike(draws, layer.lastMissed));
+    layer.missedMoving = !still;
     ++layer.missesInRow;
     layer.lastMissed = draws;
     layer.pending = std::move(draws);
@@ -183,6 +184,12 @@ void PanelPictures::Missed(const void* panel, Draws draws, int width, int height
 bool PanelPictures::Pending() const {
     return std::any_of(layers_.begin(), layers_.end(),
                        [](const auto& entry) { return entry.second.makeable; });
+}
+
+bool PanelPictures::MissedPending() const {
+    return std::any_of(layers_.begin(), layers_.end(), [](const auto& entry) {
+        return entry.second.makeable && entry.second.missedMoving;
+    });
 }
 
 bool PanelPictures::MakeOne() {

@@ -71,6 +71,9 @@ public:
     void Missed(const void* panel, Draws draws, int width, int height, std::uint64_t frame,
                 bool still = false);
     bool Pending() const;
+    // Whether one waiting to be made was missed by a frame rather than seen standing still: a
+    // panel fading, whose next frames it would spare.
+    bool MissedPending() const;
     // Makes one picture waiting to be made, drawing it over the output (which the next frame
     // clears) and reading it back; false when there is none or it cannot be made.
     bool MakeOne();
@@ -93,6 +96,7 @@ private:
         int pendingWidth = 0;
         int pendingHeight = 0;
         bool makeable = false;
+        bool missedMoving = false;  // what waits was missed by a frame, not seen standing still
         Draws lastMissed;
         int missesInRow = 0;
     };

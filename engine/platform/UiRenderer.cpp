@@ -1022,7 +1022,7 @@ bool UiRenderer::PrefetchPending() const {
 }
 
 double UiRenderer::PrefetchRoomSeconds(double otherwise) const {
-    if (panels_ && panels_->Pending()) {
+    if (panels_ && panels_->MissedPending()) {
         return std::min(otherwise, kPanelPictureRoomSeconds);
     }
     return otherwise;

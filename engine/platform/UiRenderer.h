@@ -87,9 +87,10 @@ public:
     // sizes are unknown).
     bool PrefetchOne();
     bool PrefetchPending() const;
-    // The time before the next tick that PrefetchOne's next piece of work needs: a panel's
-    // picture kPanelPictureRoomSeconds, as it spares more than it costs on the frames of the fade
-    // that follow even when it makes the next tick late, anything else `otherwise`.
+    // The time before the next tick that PrefetchOne's next piece of work needs: the picture of
+    // a panel a fade has missed kPanelPictureRoomSeconds, as it spares more than it costs on the
+    // fade's next frames even when it makes the next tick late; anything else, a still screen's
+    // picture included, `otherwise`.
     static constexpr double kPanelPictureRoomSeconds = 0.002;
     double PrefetchRoomSeconds(double otherwise) const;
 
