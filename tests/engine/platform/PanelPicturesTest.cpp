@@ -242,6 +242,9 @@ TEST_F(PanelPicturesMade,
     pictures_.StartFrame(++frame);
     pictures_.Missed(&other_, Screen(white_, 50), 64, 64, frame, true);
     EXPECT_TRUE(pictures_.Pending());
+    EXPECT_FALSE(pictures_.MissedPending()) << "seen standing still, not missed by a frame";
+    pictures_.Missed(&panel_, Screen(white_, 50), 64, 64, frame);
+    EXPECT_TRUE(pictures_.MissedPending());
 }
 
 TEST_F(PanelPicturesMade, APictureShowsTheDrawsItWasMadeOf) {
@@ -390,6 +393,7 @@ TEST_F(PanelPicturesOnScreen,
     EXPECT_FALSE(ui_.PrefetchPending());
     ui_.NoteStill(World::Current());
     ASSERT_TRUE(ui_.PrefetchPending()) << "the still screen waits to be pictured";
+    EXPECT_EQ(ui_.PrefetchRoomSeconds(0.008), 0.008) << "made when there is the usual room";
     MakeAll();
     EXPECT_EQ(ui_.PanelPictureCount(), 1u);
     ui_.NoteStill(World::Current());
@@ -399,6 +403,8 @@ TEST_F(PanelPicturesOnScreen,
     fade->SetAlpha(0.25f);
     DrawBoth();
     EXPECT_EQ(ui_.LastPanelPictures(), 1u) << "the still one; the new one in pieces";
+    EXPECT_EQ(ui_.PrefetchRoomSeconds(0.008), UiRenderer::kPanelPictureRoomSeconds)
+        << "the fading one's picture spares the fade's next frames: made in less";
     MakeAll();
     EXPECT_EQ(ui_.PanelPictureCount(), 2u) << "the one fading in, after its first frame";
     fade->SetAlpha(0.5f);
