@@ -1203,7 +1203,7 @@ void UiRenderer::ScanPanels(const GameObject& object, const Affine& parentToPixe
 
 bool UiRenderer::DrawnFromPicture(const GameObject& object, const Affine& parentToPixels,
                                   float alpha, bool dimmed, bool pressed, bool still) {
-    if (!canvasToPixels_) {
+    if (!canvasToPixels_ || !Backdrop(object)) {
         return false;
     }
     const RectTransform& transform = object.transform();
@@ -1230,6 +1230,9 @@ bool UiRenderer::DrawnFromPicture(const GameObject& object, const Affine& parent
     // any cropped picture in a growing panel, keeps its size at rest (the first draw recorded).
     const Affine M = toPixels * rest.Inverse();
     const Affine asRecorded{1, 0, 0, 1, 0, 0};
+    if (!picture && !still && !opaque) {
+        return false;  // its first draw may not be its backdrop: walked again, where it is now
+    }
     if (!picture) {
         // Sent as recorded, placed and faded as the panel is: not walked again.
         if (still) {

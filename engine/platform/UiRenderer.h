@@ -226,7 +226,8 @@ private:
     // The panel drawn from its picture when that shows what it would draw now: a fading one
     // (`alpha` its own and its parents' groups) at its place in its growth, a still one as it
     // stands. Otherwise its recorded draws are sent, placed likewise, and kept for a picture to
-    // be made. False when it is not a panel over the whole output.
+    // be made. False when it is not a panel with a backdrop over the whole output, or a fading
+    // one that shows what lies below it somewhere (it is then walked as any object is).
     bool DrawnFromPicture(const GameObject& object, const Affine& parentToPixels, float alpha,
                           bool dimmed, bool pressed, bool still);
     // Takes the filters and blend modes of the textures as they are after a picture's draws.

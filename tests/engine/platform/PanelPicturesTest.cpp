@@ -463,5 +463,30 @@ TEST_F(PanelPicturesOnScreen, APanelThatShowsWhatLiesBelowItAnywhereIsNeverPictu
     }
 }
 
+TEST_F(PanelPicturesOnScreen, AGrowingFadingPanelWithoutABackdropIsDrawnAsItsPiecesWould) {
+    BuildStill("framed.svg");
+    struct Case {
+        const char* what;
+        const char* picture;  // none: a translucent plain rectangle
+    };
+    const Case cases[] = {
+        {"a translucent plain rectangle", nullptr},
+        {"a backdrop with a hole", "ring.svg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* coming =
+            c.picture ? Panel(c.picture) : Box({0, 0}, {1080, 1920}, {1, 1, 1, 0.2f});
+        Box({-300, 600}, {200, 200}, kBlueColor, coming);
+        coming->AddComponent<CanvasGroup>()->SetAlpha(0.6f);
+        coming->transform().SetLocalScale({0.9f, 0.9f, 1});
+        for (int frame = 0; frame < 2; ++frame) {
+            DrawBoth();
+            MakeAll();
+        }
+        coming->SetActive(false);
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
