@@ -113,11 +113,14 @@ void PanelPictures::Replay(SDL_Renderer* renderer, const Draws& draws) {
     SDL_RenderSetClipRect(renderer, SDL_RectEmpty(&before) ? nullptr : &before);
 }
 
+bool PanelPictures::ByWholePixels(const Affine& to) {
+    const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+    return std::abs(to.a - 1) < 1e-4f && std::abs(to.d - 1) < 1e-4f && whole(to.tx) && whole(to.ty);
+}
+
 PanelPictures::Draws PanelPictures::Placed(const Draws& draws, const Affine& to, float alpha,
                                            const SDL_Rect& bounds) {
-    const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
-    const bool oneToOne =
-        std::abs(to.a - 1) < 1e-4f && std::abs(to.d - 1) < 1e-4f && whole(to.tx) && whole(to.ty);
+    const bool oneToOne = ByWholePixels(to);
     Draws placed = draws;
     for (Draw& draw : placed) {
         for (SDL_Vertex& v : draw.vertices) {
@@ -222,20 +225,18 @@ bool PanelPictures::MakeOne() {
             Fail();
             return false;
         }
-        if (!layer.texture || layer.width != width || layer.height != height) {
-            if (layer.texture) {
-                SDL_DestroyTexture(layer.texture);
-            }
+        if (!layer.picture.texture || layer.width != width || layer.height != height) {
+            Drop(layer);
             const UiRenderer::MadeTexture made = UiRenderer::MakeTexture(renderer_, pixels.get());
-            layer.texture = made.texture;
             layer.picture = {made.texture, made.uvScale};
             layer.width = width;
             layer.height = height;
-            if (!layer.texture) {
+            if (!layer.picture.texture) {
                 Fail();
                 return false;
             }
-        } else if (SDL_UpdateTexture(layer.texture, nullptr, pixels->pixels, pixels->pitch) != 0) {
+        } else if (SDL_UpdateTexture(layer.picture.texture, nullptr, pixels->pixels,
+                                     pixels->pitch) != 0) {
             Fail();
             return false;
         }
@@ -252,9 +253,9 @@ void PanelPictures::Fail() {
 }
 
 void PanelPictures::Drop(Layer& layer) {
-    if (layer.texture) {
-        SDL_DestroyTexture(layer.texture);
-        layer.texture = nullptr;
+    if (layer.picture.texture) {
+        SDL_DestroyTexture(layer.picture.texture);
+        layer.picture.texture = nullptr;
     }
 }
 

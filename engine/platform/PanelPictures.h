@@ -57,6 +57,8 @@ public:
     // what a growing panel draws where it stands, from what it draws at rest. Moved other than
     // by whole pixels, each is sampled blended; clips are kept within `bounds`.
     static Draws Placed(const Draws& draws, const Affine& to, float alpha, const SDL_Rect& bounds);
+    // Whether `to` (upright) moves by whole pixels only, so that texels stay on pixels.
+    static bool ByWholePixels(const Affine& to);
 
     struct Picture {
         SDL_Texture* texture = nullptr;
@@ -85,8 +87,7 @@ public:
 
 private:
     struct Layer {
-        SDL_Texture* texture = nullptr;
-        Picture picture;
+        Picture picture;  // its texture owned
         int width = 0;
         int height = 0;
         Draws shown;  // what the picture was made of

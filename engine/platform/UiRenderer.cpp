@@ -1201,6 +1201,18 @@ void UiRenderer::ScanPanels(const GameObject& object, const Affine& parentToPixe
     }
 }
 
+PanelPictures::Draws UiRenderer::Record(const GameObject& panel, const Affine& parentToPixels,
+                                        const Affine& at, bool dimmed, bool pressed) {
+    PanelPictures::Draws draws;
+    recording_ = &draws;
+    recordedPanel_ = &panel;
+    recordedAt_ = at;
+    Visit(panel, parentToPixels, 1, dimmed, pressed, false);
+    recording_ = nullptr;
+    recordedPanel_ = nullptr;
+    return draws;
+}
+
 bool UiRenderer::DrawnFromPicture(const GameObject& object, const Affine& parentToPixels,
                                   float alpha, bool dimmed, bool pressed, bool still) {
     if (!canvasToPixels_ || !Backdrop(object)) {
@@ -1214,14 +1226,7 @@ bool UiRenderer::DrawnFromPicture(const GameObject& object, const Affine& parent
     if (!CoversOutput(rest, r) || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
         return false;
     }
-    // The panel as it is at rest and at full alpha, recorded rather than sent.
-    PanelPictures::Draws draws;
-    recording_ = &draws;
-    recordedPanel_ = &object;
-    recordedAt_ = rest;
-    Visit(object, parentToPixels, 1, dimmed, pressed, false);
-    recording_ = nullptr;
-    recordedPanel_ = nullptr;
+    PanelPictures::Draws draws = Record(object, parentToPixels, rest, dimmed, pressed);
     // Only a picture without a see-through pixel is the same over whatever lies below.
     const bool opaque = PanelPictures::OpaqueOver(draws, output_);
     const PanelPictures::Picture* picture =
@@ -1252,9 +1257,6 @@ bool UiRenderer::DrawnFromPicture(const GameObject& object, const Affine& parent
         }
         return true;
     }
-    const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
-    const bool oneToOne =
-        std::abs(M.a - 1) < 1e-4f && std::abs(M.d - 1) < 1e-4f && whole(M.tx) && whole(M.ty);
     if (!still && (std::abs(M.a - 1) > 1e-4f || std::abs(M.d - 1) > 1e-4f)) {
         // Grown other than to its size at rest, the picture leaves a frame round it where the
         // backdrop alone shows: drawn cut to that frame, on whole pixels reaching under the
@@ -1292,7 +1294,8 @@ bool UiRenderer::DrawnFromPicture(const GameObject& object, const Affine& parent
     mesh.Add(M.Apply({0, h}), color, {0, 1});
     mesh.Triangle(0, 1, 2);
     mesh.Triangle(0, 2, 3);
-    const SDL_ScaleMode filter = oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    const SDL_ScaleMode filter =
+        PanelPictures::ByWholePixels(M) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
     SDL_ScaleMode current{};
     if (SDL_GetTextureScaleMode(picture->texture, &current) == 0 && current != filter) {
         // As Filter: the queue is sent first, and the picture is the next texture drawn.
@@ -1335,14 +1338,10 @@ void UiRenderer::NoteStill(const World& world) {
     }
     // The topmost: what a panel coming over it would fade in over.
     const PanelScan::Still& top = scan.still.back();
-    PanelPictures::Draws draws;
     SDL_RenderSetClipRect(renderer_, &output_);  // as Draw draws
-    recording_ = &draws;
-    recordedPanel_ = top.panel;
-    recordedAt_ = top.parentToPixels * top.panel->transform().LocalToParent();
-    Visit(*top.panel, top.parentToPixels, 1, false, false, false);
-    recording_ = nullptr;
-    recordedPanel_ = nullptr;
+    PanelPictures::Draws draws =
+        Record(*top.panel, top.parentToPixels,
+               top.parentToPixels * top.panel->transform().LocalToParent(), false, false);
     SDL_RenderSetClipRect(renderer_, nullptr);
     held_ = nullptr;
     if (PanelPictures::OpaqueOver(draws, output_) &&

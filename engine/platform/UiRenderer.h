@@ -230,6 +230,9 @@ private:
     // one that shows what lies below it somewhere (it is then walked as any object is).
     bool DrawnFromPicture(const GameObject& object, const Affine& parentToPixels, float alpha,
                           bool dimmed, bool pressed, bool still);
+    // The panel's draws, as it is at `at` and at full alpha, kept rather than sent.
+    PanelPictures::Draws Record(const GameObject& panel, const Affine& parentToPixels,
+                                const Affine& at, bool dimmed, bool pressed);
     // Takes the filters and blend modes of the textures as they are after a picture's draws.
     void FollowTextureModes();
     void DrawImage(const Image& image, const GameObject& object, const Node& node);
