@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Coroutine.h"
@@ -52,6 +53,15 @@ public:
     // time).
     double SecondsUntilRoutineDue() const;
 
+    // The per-frame phases a class of component defines: the world walks each phase only over
+    // the components whose class defines it, so an idle frame's dozens of fixed steps do not
+    // call every component's empty body. A phase counts as defined unless the class plainly
+    // inherits Component's own (one it declares private or protected counts as defined).
+    enum Phase : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    static constexpr std::uint8_t kEveryPhase = kFixedUpdate | kUpdate | kLateUpdate;
+    template <class T>
+    static constexpr std::uint8_t PhasesOf();
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -73,6 +83,7 @@ private:
 
     GameObject* gameObject_ = nullptr;
     std::uint64_t creationOrder_ = 0;
+    std::uint8_t phases_ = kEveryPhase;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -87,6 +98,22 @@ private:
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+template <class T>
+constexpr std::uint8_t Component::PhasesOf() {
+    using Empty = void (Component::*)();
+    std::uint8_t phases = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Empty>; }) {
+        phases |= kFixedUpdate;
+    }
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Empty>; }) {
+        phases |= kUpdate;
+    }
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Empty>; }) {
+        phases |= kLateUpdate;
+    }
+    return phases;
+}
 
 template <class T>
 T* Component::GetComponent() const {

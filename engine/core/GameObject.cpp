@@ -152,9 +152,10 @@ void GameObject::PropagateActivation(bool wasActive) {
     visit(visit, *this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t phases) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->phases_ = phases;
     components_.push_back(std::move(component));
     world_.Register(raw);
 }

@@ -56,7 +56,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), T::template PhasesOf<T>());
         return raw;
     }
 
@@ -97,7 +97,7 @@ public:
 private:
     friend class World;
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, std::uint8_t phases);
     void PropagateActivation(bool wasActive);
 
     template <class T>

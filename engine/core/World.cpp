@@ -42,6 +42,15 @@ void World::RemoveRoot(GameObject* object) {
 void World::Register(Component* component) {
     component->creationOrder_ = nextOrder_++;
     components_.push_back(component);
+    if (component->phases_ & Component::kFixedUpdate) {
+        fixedUpdaters_.push_back(component);
+    }
+    if (component->phases_ & Component::kUpdate) {
+        updaters_.push_back(component);
+    }
+    if (component->phases_ & Component::kLateUpdate) {
+        lateUpdaters_.push_back(component);
+    }
     if (building_) {
         heldAwake_.push_back(component);
     } else if (component->gameObject().activeInHierarchy()) {
@@ -98,11 +107,11 @@ void World::EndBuild() {
 }
 
 template <class Phase>
-void World::ForEachLive(Phase phase, bool requireStarted) {
+void World::ForEachLive(const std::vector<Component*>& walked, Phase phase, bool requireStarted) {
     // Index loop: components created during the walk are appended and wait for the next frame.
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* component = components_[i];
+    const std::size_t count = walked.size();
+    for (std::size_t i = 0; i < count && i < walked.size(); ++i) {
+        Component* component = walked[i];
         if (component->IsDestroyPending() || !component->awoken_ ||
             (requireStarted && !component->started_) || !component->isActiveAndEnabled()) {
             continue;
@@ -113,6 +122,7 @@ void World::ForEachLive(Phase phase, bool requireStarted) {
 
 void World::RunStarts() {
     ForEachLive(
+        components_,
         [](Component* component) {
             if (!component->started_) {
                 component->started_ = true;
@@ -123,15 +133,18 @@ void World::RunStarts() {
 }
 
 void World::RunFixedUpdate() {
-    ForEachLive([](Component* component) { component->FixedUpdate(); }, true);
+    ForEachLive(
+        fixedUpdaters_, [](Component* component) { component->FixedUpdate(); }, true);
 }
 
 void World::RunUpdate() {
-    ForEachLive([](Component* component) { component->Update(); }, true);
+    ForEachLive(
+        updaters_, [](Component* component) { component->Update(); }, true);
 }
 
 void World::RunLateUpdate() {
-    ForEachLive([](Component* component) { component->LateUpdate(); }, true);
+    ForEachLive(
+        lateUpdaters_, [](Component* component) { component->LateUpdate(); }, true);
 }
 
 void World::RunRoutines() {
@@ -145,11 +158,14 @@ void World::RunRoutines() {
 }
 
 void World::NotifyPause(bool paused) {
-    ForEachLive([paused](Component* component) { component->OnApplicationPause(paused); }, false);
+    ForEachLive(
+        components_, [paused](Component* component) { component->OnApplicationPause(paused); },
+        false);
 }
 
 void World::NotifyQuit() {
-    ForEachLive([](Component* component) { component->OnApplicationQuit(); }, false);
+    ForEachLive(
+        components_, [](Component* component) { component->OnApplicationQuit(); }, false);
 }
 
 void World::Destroy(GameObject* object) {
@@ -234,11 +250,15 @@ void World::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*>
         finish(component);
     }
 
-    std::erase_if(components_, [&](Component* c) {
+    const auto isDying = [&](Component* c) {
         return std::binary_search(dying.begin(), dying.end(), c, [](Component* a, Component* b) {
             return a->creationOrder_ < b->creationOrder_;
         });
-    });
+    };
+    for (std::vector<Component*>* list :
+         {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+        std::erase_if(*list, isDying);
+    }
     std::erase_if(heldAwake_, [&](Component* c) { return c->IsDestroyPending(); });
 
     for (Component* component : components) {

@@ -71,7 +71,7 @@ private:
     void AddRoot(GameObject* object);
     void RemoveRoot(GameObject* object);
     template <class Phase>
-    void ForEachLive(Phase phase, bool requireStarted);
+    void ForEachLive(const std::vector<Component*>& walked, Phase phase, bool requireStarted);
     void DestroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
     void Index(GameObject* object);
     void Unindex(GameObject* object);
@@ -86,6 +86,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order
+    // Those whose class defines the phase, in creation order.
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> heldAwake_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

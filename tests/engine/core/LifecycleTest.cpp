@@ -245,6 +245,68 @@ TEST_F(LifecycleTest, FixedUpdateRunsOncePerFixedTickOfGameTimeUpdateOncePerFram
     }
 }
 
+// Classes that define the per-frame phases in each way a game class may: the world walks a
+// phase only over the classes that define it, so none of these may be left out.
+class OnlyStarts : public Component {
+protected:
+    void Start() override { calls.push_back("Start"); }
+};
+class PrivateFixed : public Component {
+private:
+    void FixedUpdate() override { calls.push_back("FixedUpdate private"); }
+};
+class PublicLate : public Component {
+public:
+    void LateUpdate() override { calls.push_back("LateUpdate public"); }
+};
+class BaseUpdate : public Component {
+protected:
+    void Update() override { calls.push_back("Update " + std::string(Tag())); }
+    virtual const char* Tag() const { return "base"; }
+};
+class InheritsUpdate : public BaseUpdate {
+protected:
+    const char* Tag() const override { return "inherited"; }
+};
+
+TEST_F(LifecycleTest, EachPhaseWalksOnlyTheComponentsWhoseClassDefinesItInCreationOrder) {
+    struct Case {
+        const char* name;
+        std::uint8_t phases;
+        std::uint8_t expected;
+    };
+    const Case cases[] = {
+        {"Component", Component::PhasesOf<Component>(), 0},
+        {"OnlyStarts", Component::PhasesOf<OnlyStarts>(), 0},
+        {"PrivateFixed", Component::PhasesOf<PrivateFixed>(), Component::kFixedUpdate},
+        {"PublicLate", Component::PhasesOf<PublicLate>(), Component::kLateUpdate},
+        {"BaseUpdate", Component::PhasesOf<BaseUpdate>(), Component::kUpdate},
+        {"InheritsUpdate", Component::PhasesOf<InheritsUpdate>(), Component::kUpdate},
+        {"Phases", Component::PhasesOf<Phases>(), Component::kEveryPhase},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.phases, c.expected) << c.name;
+    }
+
+    World& world = World::Current();
+    world.CreateObject("starts")->AddComponent<OnlyStarts>();
+    world.CreateObject("fixed")->AddComponent<PrivateFixed>();
+    world.CreateObject("late")->AddComponent<PublicLate>();
+    world.CreateObject("inherited")->AddComponent<InheritsUpdate>();
+    GameObject* doomed = world.CreateObject("base");
+    doomed->AddComponent<BaseUpdate>();
+    Engine::Tick(0.02);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Start", "FixedUpdate private", "Update inherited",
+                                               "Update base", "LateUpdate public"}));
+    // A destroyed one leaves its phases' walks with the frame that destroyed it.
+    world.Destroy(doomed);
+    Engine::Tick(0.02);
+    calls.clear();
+    Engine::Tick(0.02);
+    EXPECT_EQ(calls, (std::vector<std::string>{"FixedUpdate private", "Update inherited",
+                                               "LateUpdate public"}));
+}
+
 TEST_F(LifecycleTest, OnDestroyRunsInCreationOrderForEveryDoomedComponent) {
     World& world = World::Current();
     GameObject* parent = world.CreateObject("parent");
