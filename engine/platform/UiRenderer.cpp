@@ -930,10 +930,12 @@ void UiRenderer::WatchScene(int scene) {
     watchedScene_ = scene;
     watchUntil_ = drawCount_ + kWatchedFrames;
     watchedLines_.clear();
+    watchedSeen_.clear();
 }
 
 void UiRenderer::Watched(std::string line) {
-    if (std::find(watchedLines_.begin(), watchedLines_.end(), line) == watchedLines_.end()) {
+    // Every draw of a watched scene names what it drew: hundreds a frame, mostly seen before.
+    if (watchedSeen_.insert(line).second) {
         watchedLines_.push_back(std::move(line));
     }
 }
@@ -950,6 +952,7 @@ void UiRenderer::EndWatch() {
     notedScenes_.insert(watchedScene_);
     watchedScene_ = -1;
     watchedLines_.clear();
+    watchedSeen_.clear();
 }
 
 bool UiRenderer::MakeAhead(const std::string& line) {

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -298,7 +299,8 @@ private:
     int drawnScene_ = -1;
     int watchedScene_ = -1;
     std::uint64_t watchUntil_ = 0;
-    std::vector<std::string> watchedLines_;
+    std::vector<std::string> watchedLines_;  // in the order first seen
+    std::unordered_set<std::string> watchedSeen_;
     bool makingAhead_ = false;            // in PrefetchOne
     std::set<int> notedScenes_;           // written this run
     std::deque<std::string> aheadLines_;  // of scenes asked for
