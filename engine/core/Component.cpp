@@ -48,6 +48,9 @@ void Component::StartCoroutine(Task routine) {
     } else {
         routines_.push_back(std::move(routine));
     }
+    if (gameObject_) {
+        gameObject_->world().HoldRoutines(this);
+    }
 }
 
 void Component::StopAllCoroutines() {

@@ -89,6 +89,7 @@ private:
     bool started_ = false;
     bool stepping_ = false;
     bool stopRequested_ = false;
+    bool holdsRoutines_ = false;  // in the world's list of those running routines
     std::vector<Task> routines_;
     std::vector<Task> startedWhileStepping_;
 };

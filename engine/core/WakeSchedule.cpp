@@ -33,17 +33,7 @@ double WakeSchedule::SecondsUntilDue() {
             requestedAt_ = std::numeric_limits<double>::infinity();  // a tick came after it
         }
     }
-    for (const auto& object : World::Current().Objects()) {
-        for (const auto& component : object->components()) {
-            if (component->RunningCoroutineCount() > 0) {
-                soonest = std::min(soonest, component->SecondsUntilRoutineDue());
-                if (soonest <= 0) {
-                    return 0;
-                }
-            }
-        }
-    }
-    return soonest;
+    return std::max(0.0, std::min(soonest, World::Current().SecondsUntilRoutineDue()));
 }
 
 void WakeSchedule::WakeWithin(double realSeconds) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Redraw.h"
@@ -50,6 +51,10 @@ void World::Register(Component* component) {
     }
     if (component->phases_ & Component::kLateUpdate) {
         lateUpdaters_.push_back(component);
+    }
+    unstarted_.push_back(component);
+    if (component->RunningCoroutineCount() > 0) {
+        HoldRoutines(component);
     }
     if (building_) {
         heldAwake_.push_back(component);
@@ -122,7 +127,7 @@ void World::ForEachLive(const std::vector<Component*>& walked, Phase phase, bool
 
 void World::RunStarts() {
     ForEachLive(
-        components_,
+        unstarted_,
         [](Component* component) {
             if (!component->started_) {
                 component->started_ = true;
@@ -130,6 +135,7 @@ void World::RunStarts() {
             }
         },
         false);
+    std::erase_if(unstarted_, [](Component* component) { return component->started_; });
 }
 
 void World::RunFixedUpdate() {
@@ -148,13 +154,54 @@ void World::RunLateUpdate() {
 }
 
 void World::RunRoutines() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* component = components_[i];
+    // By creation order rather than by index: a routine may start one on a component before or
+    // after its own, which enters the list where it belongs. Those created during the walk wait
+    // for the next frame.
+    const std::uint64_t end = nextOrder_;
+    std::uint64_t after = 0;
+    for (;;) {
+        const auto next = std::upper_bound(
+            routineHolders_.begin(), routineHolders_.end(), after,
+            [](std::uint64_t order, const Component* c) { return order < c->creationOrder_; });
+        if (next == routineHolders_.end() || (*next)->creationOrder_ >= end) {
+            break;
+        }
+        Component* component = *next;
+        after = component->creationOrder_;
         if (!component->IsDestroyPending() && component->awoken_) {
             component->StepCoroutines();
         }
     }
+    std::erase_if(routineHolders_, [](Component* component) {
+        if (component->RunningCoroutineCount() > 0) {
+            return false;
+        }
+        component->holdsRoutines_ = false;
+        return true;
+    });
+}
+
+void World::HoldRoutines(Component* component) {
+    if (component->holdsRoutines_ || component->creationOrder_ == 0) {
+        return;  // listed already, or listed when registered
+    }
+    component->holdsRoutines_ = true;
+    routineHolders_.insert(
+        std::upper_bound(routineHolders_.begin(), routineHolders_.end(), component,
+                         [](const Component* a, const Component* b) {
+                             return a->creationOrder_ < b->creationOrder_;
+                         }),
+        component);
+}
+
+double World::SecondsUntilRoutineDue() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Component* component : routineHolders_) {
+        if (component->RunningCoroutineCount() > 0) {
+            soonest = std::min(soonest, component->SecondsUntilRoutineDue());
+        }
+    }
+    return soonest;
 }
 
 void World::NotifyPause(bool paused) {
@@ -255,8 +302,8 @@ void World::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*>
             return a->creationOrder_ < b->creationOrder_;
         });
     };
-    for (std::vector<Component*>* list :
-         {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+    for (std::vector<Component*>* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_,
+                                          &unstarted_, &routineHolders_}) {
         std::erase_if(*list, isDying);
     }
     std::erase_if(heldAwake_, [&](Component* c) { return c->IsDestroyPending(); });

@@ -37,12 +37,17 @@ public:
     void EndBuild();
     bool IsBuilding() const { return building_; }
 
+    // Each phase walks only the components that take part in it, in creation order: Start those
+    // not started yet, each update those whose class defines it, routines those running any.
     void RunStarts();
     void RunFixedUpdate();
     void RunUpdate();
     void RunRoutines();
     void RunLateUpdate();
     void FlushDestroyed();
+    // Real seconds until the soonest routine of any component can resume (infinity with none
+    // waiting on time).
+    double SecondsUntilRoutineDue() const;
     void NotifyPause(bool paused);
     void NotifyQuit();
 
@@ -65,6 +70,7 @@ private:
     friend class Component;
 
     void Register(Component* component);
+    void HoldRoutines(Component* component);
     void CallAwake(Component* component);
     void Activated(Component* component);
     void Deactivated(Component* component);
@@ -90,6 +96,8 @@ private:
     std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> routineHolders_;  // may be running routines
     std::vector<Component*> heldAwake_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

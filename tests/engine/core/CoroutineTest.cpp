@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/AsyncResult.h"
@@ -93,6 +94,49 @@ private:
         }
     }
 };
+
+// Logs its tag each frame; may start the same on another component first.
+class Tagged : public Component {
+public:
+    explicit Tagged(std::string tag, std::vector<std::string>& log)
+        : tag_(std::move(tag)), log_(log) {}
+    Task EveryFrame() {
+        for (;;) {
+            co_await NextFrame{};
+            log_.push_back(tag_);
+        }
+    }
+    Task StartsOn(Tagged* other) {
+        co_await NextFrame{};
+        other->StartCoroutine(other->EveryFrame());
+        co_await EveryFrame();
+    }
+
+private:
+    std::string tag_;
+    std::vector<std::string>& log_;
+};
+
+TEST_F(CoroutineTest, RoutinesOfEveryComponentResumeInCreationOrderWhicheverStartedFirst) {
+    std::vector<std::string> log;
+    World& world = World::Current();
+    auto* first = world.CreateObject("first")->AddComponent<Tagged>("first", log);
+    auto* second = world.CreateObject("second")->AddComponent<Tagged>("second", log);
+    auto* third = world.CreateObject("third")->AddComponent<Tagged>("third", log);
+    third->StartCoroutine(third->EveryFrame());
+    // Resumed, it starts a routine on a component made before it, in the middle of the walk.
+    second->StartCoroutine(second->StartsOn(first));
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"third"}))
+        << "second resumed once, first's new routine waits a frame";
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "third"}));
+    log.clear();
+    world.Destroy(&second->gameObject());
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "third", "first", "third"}));
+}
 
 TEST_F(CoroutineTest, ResumesNoEarlierThanTheNextFrame) {
     auto* marker = World::Current().CreateObject("marker")->AddComponent<FrameMarker>();
