@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
-#include "engine/core/Component.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/SceneManager.h"

@@ -181,16 +181,17 @@ void World::RunRoutines() {
     });
 }
 
+bool World::CreatedBefore(const Component* a, const Component* b) {
+    return a->creationOrder_ < b->creationOrder_;
+}
+
 void World::HoldRoutines(Component* component) {
     if (component->holdsRoutines_ || component->creationOrder_ == 0) {
         return;  // listed already, or listed when registered
     }
     component->holdsRoutines_ = true;
     routineHolders_.insert(
-        std::upper_bound(routineHolders_.begin(), routineHolders_.end(), component,
-                         [](const Component* a, const Component* b) {
-                             return a->creationOrder_ < b->creationOrder_;
-                         }),
+        std::upper_bound(routineHolders_.begin(), routineHolders_.end(), component, CreatedBefore),
         component);
 }
 
@@ -290,17 +291,14 @@ void World::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*>
             dying.push_back(component.get());
         }
     }
-    std::sort(dying.begin(), dying.end(),
-              [](Component* a, Component* b) { return a->creationOrder_ < b->creationOrder_; });
+    std::sort(dying.begin(), dying.end(), CreatedBefore);
     dying.erase(std::unique(dying.begin(), dying.end()), dying.end());
     for (Component* component : dying) {
         finish(component);
     }
 
     const auto isDying = [&](Component* c) {
-        return std::binary_search(dying.begin(), dying.end(), c, [](Component* a, Component* b) {
-            return a->creationOrder_ < b->creationOrder_;
-        });
+        return std::binary_search(dying.begin(), dying.end(), c, CreatedBefore);
     };
     for (std::vector<Component*>* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_,
                                           &unstarted_, &routineHolders_}) {

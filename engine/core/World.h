@@ -71,6 +71,7 @@ private:
 
     void Register(Component* component);
     void HoldRoutines(Component* component);
+    static bool CreatedBefore(const Component* a, const Component* b);
     void CallAwake(Component* component);
     void Activated(Component* component);
     void Deactivated(Component* component);
