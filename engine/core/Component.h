@@ -43,6 +43,13 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // This component as a T, or null. Of a final class the component's exact class, noted when
+    // it was added, tells at once; of any other, a cast does.
+    template <class T>
+    T* As();
+    template <class T>
+    const T* As() const;
+
     // Runs `routine` now up to its first wait; the frame loop resumes it from then on.
     void StartCoroutine(Task routine);
     void StopAllCoroutines();
@@ -81,7 +88,13 @@ private:
 
     void StepCoroutines();
 
+    // One address per class, the exact class a component was added as; never read, and not
+    // const, so that no two can be merged into one.
+    template <class T>
+    static inline char classKey_ = 0;
+
     GameObject* gameObject_ = nullptr;
+    const void* class_ = nullptr;
     std::uint64_t creationOrder_ = 0;
     std::uint8_t phases_ = kEveryPhase;
     bool enabled_ = true;
@@ -114,6 +127,20 @@ constexpr std::uint8_t Component::PhasesOf() {
         phases |= kLateUpdate;
     }
     return phases;
+}
+
+template <class T>
+T* Component::As() {
+    if constexpr (std::is_final_v<T>) {
+        return class_ == &classKey_<std::remove_cv_t<T>> ? static_cast<T*>(this) : nullptr;
+    } else {
+        return dynamic_cast<T*>(this);
+    }
+}
+
+template <class T>
+const T* Component::As() const {
+    return const_cast<Component*>(this)->As<const T>();
 }
 
 template <class T>

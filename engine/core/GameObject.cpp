@@ -152,10 +152,12 @@ void GameObject::PropagateActivation(bool wasActive) {
     visit(visit, *this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t phases) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t phases,
+                        const void* exactClass) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     raw->phases_ = phases;
+    raw->class_ = exactClass;
     components_.push_back(std::move(component));
     world_.Register(raw);
 }

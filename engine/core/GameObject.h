@@ -53,22 +53,10 @@ public:
     World& world() const { return world_; }
 
     template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
-        T* raw = component.get();
-        Attach(std::move(component), T::template PhasesOf<T>());
-        return raw;
-    }
+    T* AddComponent(Args&&... args);
 
     template <class T>
-    T* GetComponent() const {
-        for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
-                return typed;
-            }
-        }
-        return nullptr;
-    }
+    T* GetComponent() const;
 
     // Depth-first, this object first, children in sibling order.
     template <class T>
@@ -97,23 +85,11 @@ public:
 private:
     friend class World;
 
-    void Attach(std::unique_ptr<Component> component, std::uint8_t phases);
+    void Attach(std::unique_ptr<Component> component, std::uint8_t phases, const void* exactClass);
     void PropagateActivation(bool wasActive);
 
     template <class T>
-    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy()) {
-            return;
-        }
-        for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
-                found.push_back(typed);
-            }
-        }
-        for (const GameObject* child : children_) {
-            child->CollectInChildren<T>(found, includeInactive);
-        }
-    }
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const;
 
     std::string name_;
     World& world_;
@@ -132,3 +108,40 @@ private:
 // Component's templates need GameObject and GameObject's need Component: each header includes
 // the other after its own class.
 #include "engine/core/Component.h"
+
+namespace engine {
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    Attach(std::move(component), Component::PhasesOf<T>(), &Component::classKey_<T>);
+    return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& component : components_) {
+        if (auto* typed = component->template As<T>()) {
+            return typed;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) {
+        return;
+    }
+    for (const auto& component : components_) {
+        if (auto* typed = component->template As<T>()) {
+            found.push_back(typed);
+        }
+    }
+    for (const GameObject* child : children_) {
+        child->CollectInChildren<T>(found, includeInactive);
+    }
+}
+
+}  // namespace engine

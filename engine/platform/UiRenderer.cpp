@@ -1037,15 +1037,15 @@ bool UiRenderer::CoversCanvas(const GameObject& root, const Affine& canvasToPixe
     }
     const Image* image = nullptr;
     for (const auto& component : root.components()) {
-        if (auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
+        if (auto* group = component->As<const CanvasGroup>()) {
             if (group->enabled() && group->alpha() < 1) {
                 return false;
             }
-        } else if (auto* button = dynamic_cast<const Button*>(component.get())) {
+        } else if (auto* button = component->As<const Button>()) {
             if (!button->IsInteractable()) {
                 return false;  // dimmed
             }
-        } else if (auto* found = dynamic_cast<const Image*>(component.get());
+        } else if (auto* found = component->As<const Image>();
                    found && found->enabled() && !image) {
             image = found;
         }
@@ -1073,7 +1073,7 @@ bool UiRenderer::IsScaled(const RectTransform& transform) {
 
 const Image* UiRenderer::Backdrop(const GameObject& root) {
     for (const auto& component : root.components()) {
-        if (auto* image = dynamic_cast<const Image*>(component.get()); image && image->enabled()) {
+        if (auto* image = component->As<const Image>(); image && image->enabled()) {
             const bool backdrop = image->type() == Image::Type::Cropped && image->sprite() &&
                                   image->shownColor().a >= 1 && !image->IsHoldingLook();
             return backdrop ? image : nullptr;
@@ -1092,10 +1092,9 @@ std::optional<UiRenderer::SharedBackdrop> UiRenderer::FindSharedBackdrop(
         }
         float alpha = 1;
         for (const auto& component : root.components()) {
-            if (auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-                group && group->enabled()) {
+            if (auto* group = component->As<const CanvasGroup>(); group && group->enabled()) {
                 alpha *= group->alpha();
-            } else if (dynamic_cast<const Button*>(component.get())) {
+            } else if (component->As<const Button>()) {
                 return -1.f;
             }
         }
@@ -1177,11 +1176,10 @@ void UiRenderer::ScanPanels(const GameObject& object, const Affine& parentToPixe
     float alpha = parentAlpha;
     bool fading = false;
     for (const auto& component : object.components()) {
-        if (auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-            group && group->enabled()) {
+        if (auto* group = component->As<const CanvasGroup>(); group && group->enabled()) {
             alpha *= group->alpha();
             fading = fading || group->alpha() < 1;
-        } else if (auto* button = dynamic_cast<const Button*>(component.get())) {
+        } else if (auto* button = component->As<const Button>()) {
             dimmed = dimmed || !button->IsInteractable();
         }
     }
@@ -1380,13 +1378,12 @@ void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, f
     bool fading = false;
     const bool recordedRoot = &object == recordedPanel_;
     for (const auto& component : object.components()) {
-        if (auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-            group && group->enabled()) {
+        if (auto* group = component->As<const CanvasGroup>(); group && group->enabled()) {
             if (!recordedRoot) {
                 alpha *= group->alpha();
                 fading = fading || group->alpha() < 1;
             }
-        } else if (auto* button = dynamic_cast<const Button*>(component.get())) {
+        } else if (auto* button = component->As<const Button>()) {
             if (!button->IsInteractable()) {
                 dimmed = true;
             } else if (&object == held_) {
@@ -1427,11 +1424,11 @@ void UiRenderer::Visit(const GameObject& object, const Affine& parentToPixels, f
             continue;
         }
         const Node& drawn = fadesOut && component.get() != keptBackdrop_ ? fadedNode : node;
-        if (auto* image = dynamic_cast<const Image*>(component.get())) {
+        if (auto* image = component->As<const Image>()) {
             if (image != skippedBackdrop_) {
                 DrawImage(*image, object, drawn);
             }
-        } else if (auto* text = dynamic_cast<const Text*>(component.get())) {
+        } else if (auto* text = component->As<const Text>()) {
             DrawText(*text, object, drawn);
         }
     }

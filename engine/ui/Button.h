@@ -12,7 +12,7 @@ namespace engine {
 
 // A pressable control. A click (press and release on the button, without a drag) or Press()
 // raises onClick when the button is interactable: its own flag and every enclosing canvas group.
-class Button : public Component, public IPointerClickHandler {
+class Button final : public Component, public IPointerClickHandler {
 public:
     Event<Button> onClick;
     // Wires a handler for the button's whole life (buttons own their handlers).

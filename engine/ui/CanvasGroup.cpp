@@ -23,8 +23,7 @@ float CanvasGroup::EffectiveAlpha(const GameObject& object) {
     float alpha = 1;
     for (const GameObject* o = &object; o; o = o->parent()) {
         for (const auto& component : o->components()) {
-            if (auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-                group && group->enabled()) {
+            if (auto* group = component->As<const CanvasGroup>(); group && group->enabled()) {
                 alpha *= group->alpha_;
             }
         }
@@ -35,7 +34,7 @@ float CanvasGroup::EffectiveAlpha(const GameObject& object) {
 bool CanvasGroup::EffectiveInteractable(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent()) {
         for (const auto& component : o->components()) {
-            if (auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            if (auto* group = component->As<const CanvasGroup>();
                 group && group->enabled() && !group->interactable_) {
                 return false;
             }
@@ -47,7 +46,7 @@ bool CanvasGroup::EffectiveInteractable(const GameObject& object) {
 bool CanvasGroup::EffectiveBlocksRaycasts(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent()) {
         for (const auto& component : o->components()) {
-            if (auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            if (auto* group = component->As<const CanvasGroup>();
                 group && group->enabled() && !group->blocksRaycasts_) {
                 return false;
             }

@@ -8,7 +8,7 @@ class GameObject;
 
 // Fades and locks a subtree: its alpha multiplies into everything below; `interactable` false
 // disables every button below; `blocksRaycasts` false lets presses pass through the subtree.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha() const { return alpha_; }
     void SetAlpha(float alpha);

@@ -22,7 +22,7 @@ Handler* FindHandler(GameObject* object, GameObject** owner = nullptr) {
             if (!component->isActiveAndEnabled() || component->IsDestroyPending()) {
                 continue;
             }
-            if (auto* handler = dynamic_cast<Handler*>(component.get())) {
+            if (auto* handler = component->As<Handler>()) {
                 if (owner) {
                     *owner = o;
                 }
@@ -42,11 +42,11 @@ GameObject* TopmostHit(GameObject* object, const Affine* parentToCanvas, Vec2 po
         return nullptr;
     }
     for (const auto& component : object->components()) {
-        if (auto* group = dynamic_cast<CanvasGroup*>(component.get());
+        if (auto* group = component->As<CanvasGroup>();
             group && group->enabled() && !group->blocksRaycasts()) {
             return nullptr;
         }
-        if (auto* mask = dynamic_cast<RectMask*>(component.get());
+        if (auto* mask = component->As<RectMask>();
             mask && mask->enabled() && !object->transform().CanvasBounds().Contains(point)) {
             return nullptr;
         }
@@ -60,7 +60,7 @@ GameObject* TopmostHit(GameObject* object, const Affine* parentToCanvas, Vec2 po
         }
     }
     for (const auto& component : object->components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        auto* graphic = component->As<Graphic>();
         if (graphic && graphic->enabled() && graphic->raycastTarget()) {
             return object->transform().rect().Contains(toCanvas.Inverse().Apply(point)) ? object
                                                                                         : nullptr;

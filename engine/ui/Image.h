@@ -14,7 +14,7 @@ namespace engine {
 // how a background drawn with room to spare fills screens of any proportions undistorted.
 // While it or a parent is scaled (a panel growing into place), a cropped image keeps its size
 // at rest about its centre: a backdrop does not swim over the one below it.
-class Image : public Graphic {
+class Image final : public Graphic {
 public:
     enum class Type { Simple, Filled, Cropped };
     enum class FillMethod { Horizontal, Vertical, Radial360 };

@@ -35,9 +35,9 @@ void PicturePrefetch::Push(Request request) {
 
 void PicturePrefetch::AskTree(const GameObject& root) {
     for (const auto& component : root.components()) {
-        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+        if (const auto* image = component->As<const Image>()) {
             Ask(*image);
-        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+        } else if (const auto* text = component->As<const Text>()) {
             Ask(*text);
         }
     }

@@ -7,6 +7,6 @@ namespace engine {
 // Cuts what lies below its object to the object's rectangle: children outside it are neither
 // drawn nor touched there. For a strip that slides through a window, on screens wider than the
 // window. The rectangle is taken upright (its bounds on the canvas).
-class RectMask : public Component {};
+class RectMask final : public Component {};
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 
 // A text label. Characters are drawn strictly left to right in the order given, with no shaping
 // or reordering: Persian text arrives already shaped.
-class Text : public Graphic {
+class Text final : public Graphic {
 public:
     enum class Alignment { Left, Center, Right };
 

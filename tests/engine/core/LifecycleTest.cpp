@@ -307,6 +307,32 @@ TEST_F(LifecycleTest, EachPhaseWalksOnlyTheComponentsWhoseClassDefinesItInCreati
                                                "LateUpdate public"}));
 }
 
+class FinalUpdate final : public BaseUpdate {};
+class FinalOther final : public Component {};
+
+TEST_F(LifecycleTest, ComponentsAreFoundAsTheirExactFinalClassOrThroughACastToAnyOther) {
+    World& world = World::Current();
+    GameObject* parent = world.CreateObject("parent");
+    auto* base = parent->AddComponent<BaseUpdate>();
+    auto* leaf = parent->AddComponent<FinalUpdate>();
+    auto* other = parent->AddComponent<FinalOther>();
+    GameObject* child = world.CreateObject("child", parent);
+    auto* childLeaf = child->AddComponent<FinalUpdate>();
+
+    EXPECT_EQ(parent->GetComponent<FinalUpdate>(), leaf);
+    EXPECT_EQ(parent->GetComponent<FinalOther>(), other);
+    EXPECT_EQ(parent->GetComponent<const FinalOther>(), other);
+    EXPECT_EQ(parent->GetComponent<BaseUpdate>(), base);  // the first, by a cast
+    EXPECT_EQ(child->GetComponent<BaseUpdate>(), childLeaf);
+    EXPECT_EQ(child->GetComponent<FinalOther>(), nullptr);
+    // Two final classes are never taken for each other.
+    EXPECT_EQ(leaf->As<FinalOther>(), nullptr);
+    EXPECT_EQ(static_cast<const Component*>(other)->As<FinalUpdate>(), nullptr);
+    EXPECT_EQ(static_cast<const Component*>(other)->As<FinalOther>(), other);
+    EXPECT_EQ(parent->GetComponentsInChildren<FinalUpdate>(),
+              (std::vector<FinalUpdate*>{leaf, childLeaf}));
+}
+
 TEST_F(LifecycleTest, OnDestroyRunsInCreationOrderForEveryDoomedComponent) {
     World& world = World::Current();
     GameObject* parent = world.CreateObject("parent");
