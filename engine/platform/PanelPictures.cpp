@@ -87,7 +87,7 @@ bool PanelPictures::OpaqueOver(const Draws& draws, const SDL_Rect& area) {
            top <= area.y && bottom >= area.y + area.h;
 }
 
-void PanelPictures::Replay(SDL_Renderer* renderer, const Draws& draws) {
+void PanelPictures::Replay(SDL_Renderer* renderer, std::span<const Draw> draws) {
     SDL_Rect before{};
     SDL_RenderGetClipRect(renderer, &before);
     for (const Draw& draw : draws) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -52,7 +53,7 @@ public:
     // Sends the draws to the renderer's current target, each with the filter, blend mode and
     // clip it was recorded with; the clip in force before is restored. A texture's filter is
     // changed only with the queue sent and just before the texture is drawn.
-    static void Replay(SDL_Renderer* renderer, const Draws& draws);
+    static void Replay(SDL_Renderer* renderer, std::span<const Draw> draws);
     // The draws moved by `to` (output pixels to output pixels, upright) and faded to `alpha`:
     // what a growing panel draws where it stands, from what it draws at rest. Moved other than
     // by whole pixels, each is sampled blended; clips are kept within `bounds`.

@@ -1242,16 +1242,15 @@ bool UiRenderer::DrawnFromPicture(const GameObject& object, const Affine& parent
     if (!picture) {
         // Sent as recorded, placed and faded as the panel is: not walked again.
         if (still) {
-            PanelPictures::Replay(renderer_, draws);
+            Replay(draws);
         } else {
             PanelPictures::Draws placed = PanelPictures::Placed(draws, M, alpha, output_);
             if (!placed.empty()) {
                 placed.front() =
                     PanelPictures::Placed({draws.front()}, asRecorded, alpha, output_).front();
             }
-            PanelPictures::Replay(renderer_, placed);
+            Replay(placed);
         }
-        drawCalls_ += draws.size();
         replayed_ = true;
         if (opaque) {
             panels_->Missed(&object, std::move(draws), width, height, drawCount_);
@@ -1307,6 +1306,8 @@ bool UiRenderer::DrawnFromPicture(const GameObject& object, const Affine& parent
     SDL_SetTextureBlendMode(picture->texture, still ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     drawCalls_ += mesh.Draw(renderer_, picture->texture, picture->uvScale);
     ++panelPictures_;
+    // A screen of pixels: the rasteriser starts on it while what is above is walked.
+    SendQueued();
     return true;
 }
 
@@ -1348,6 +1349,16 @@ void UiRenderer::NoteStill(const World& world) {
     if (PanelPictures::OpaqueOver(draws, output_) &&
         !panels_->Find(top.panel, draws, width, height, drawCount_)) {
         panels_->Missed(top.panel, std::move(draws), width, height, drawCount_, true);
+    }
+}
+
+void UiRenderer::Replay(const PanelPictures::Draws& draws) {
+    const std::span<const PanelPictures::Draw> all(draws);
+    for (std::size_t i = 0; i < all.size(); i += kSendEvery) {
+        const std::size_t count = std::min(kSendEvery, all.size() - i);
+        PanelPictures::Replay(renderer_, all.subspan(i, count));
+        drawCalls_ += count;
+        SendQueued();
     }
 }
 

@@ -40,9 +40,10 @@ class World;
 // backdrops fades the other way, element by element as a canvas group fades: the same picture
 // but where those elements overlap, for a screen of blended pixels less. An opaque picture drawn
 // opaque hides what is below it without blending with it, and anything else blends. Before a
-// frame makes a picture or a line of text, and once every `kSendEvery` draws, what it has queued
-// so far is sent to be drawn (`SetSendQueued`), so that a software rasteriser's threads draw it
-// while this one goes on.
+// frame makes a picture or a line of text, once every `kSendEvery` draws (a panel's recorded
+// draws included), and after a panel drawn from its picture, what it has queued so far is sent
+// to be drawn (`SetSendQueued`), so that a software rasteriser's threads draw it while this one
+// goes on.
 class UiRenderer {
 public:
     // What a button that cannot be pressed is multiplied by.
@@ -234,6 +235,8 @@ private:
     // The panel's draws, as it is at `at` and at full alpha, kept rather than sent.
     PanelPictures::Draws Record(const GameObject& panel, const Affine& parentToPixels,
                                 const Affine& at, bool dimmed, bool pressed);
+    // Sends recorded draws as Visit sends what it draws: once every kSendEvery.
+    void Replay(const PanelPictures::Draws& draws);
     // Takes the filters and blend modes of the textures as they are after a picture's draws.
     void FollowTextureModes();
     void DrawImage(const Image& image, const GameObject& object, const Node& node);

@@ -438,6 +438,39 @@ TEST_F(PanelPicturesOnScreen,
     EXPECT_EQ(ui_.LastPanelPictures(), 1u);
 }
 
+TEST_F(PanelPicturesOnScreen, APanelDrawnWholeIsSentAtOnceAndItsReplayedDrawsEveryFew) {
+    BuildStill("framed.svg");
+    GameObject* coming = Panel("plain.svg");
+    // With its backdrop, a replay of its first frame sends twice on the way and once at its end.
+    // The boxes lie over the still screen's white box, where picture and pieces look alike.
+    constexpr std::size_t kBoxes = 2 * UiRenderer::kSendEvery + 5;
+    for (std::size_t i = 0; i < kBoxes; ++i) {
+        Box({-340.f + 25 * (i % 10), 220.f + 25 * (i / 10)}, {8, 8}, kBlueColor, coming);
+    }
+    CanvasGroup* fade = coming->AddComponent<CanvasGroup>();
+    coming->SetActive(false);
+    DrawBoth();
+    ui_.NoteStill(World::Current());
+    MakeAll();
+    std::vector<std::size_t> queuedAtSends;
+    ui_.SetSendQueued([&] { queuedAtSends.push_back(ui_.LastDrawCalls()); });
+
+    coming->SetActive(true);
+    fade->SetAlpha(0.25f);
+    DrawBoth();
+    ASSERT_EQ(ui_.LastPanelPictures(), 1u);
+    constexpr std::size_t kEvery = UiRenderer::kSendEvery;
+    EXPECT_EQ(queuedAtSends,
+              (std::vector<std::size_t>{1, 1 + kEvery, 1 + 2 * kEvery, 1 + kBoxes + 1}))
+        << "the still screen's picture before the fading panel is walked";
+    MakeAll();
+    queuedAtSends.clear();
+    fade->SetAlpha(0.5f);
+    DrawBoth();
+    ASSERT_EQ(ui_.LastPanelPictures(), 2u);
+    EXPECT_EQ(queuedAtSends, (std::vector<std::size_t>{1, 2}));
+}
+
 TEST_F(PanelPicturesOnScreen, APanelThatShowsWhatLiesBelowItAnywhereIsNeverPictured) {
     struct Case {
         const char* what;
