@@ -2090,13 +2090,16 @@ void UiRenderer::SendQueued() {
 
 void UiRenderer::Evict() {
     const bool tooMany = widths_.size() > kMaxMeasuredLines;
+    const bool full = pictures_.size() + texts_.size() > kMaxTextures;
+    if (drawCount_ % kEvictEvery != 0 && !tooMany && !full) {
+        return;
+    }
     for (auto it = widths_.begin(); it != widths_.end();) {
         const std::uint64_t age = drawCount_ - it->second.lastDraw;
         const bool kept = drawCount_ <= it->second.keepUntil;
         it = (age > kKeepFrames && !kept) || (tooMany && age > 0) ? widths_.erase(it)
                                                                   : std::next(it);
     }
-    const bool full = pictures_.size() + texts_.size() > kMaxTextures;
     for (auto* cache : {&pictures_, &texts_}) {
         for (auto it = cache->begin(); it != cache->end();) {
             const std::uint64_t age = drawCount_ - it->second.lastDraw;

@@ -98,11 +98,14 @@ public:
 
     // How many frames of a scene are watched for the textures it makes (less when the scene
     // goes first, or the renderer); how long a texture or a line's measured width is kept
-    // undrawn, and how long when it was made ahead (a picture or label asked for, or a scene's
-    // note), so that the screen it was made for still finds it after a while on another one.
+    // undrawn at least, and how long when it was made ahead (a picture or label asked for, or a
+    // scene's note), so that the screen it was made for still finds it after a while on another
+    // one. What has been kept long enough goes once every kEvictEvery draws (a walk over
+    // thousands of measured lines costs every frame a little), or at once when too much is kept.
     static constexpr std::uint64_t kWatchedFrames = 60;
     static constexpr std::uint64_t kKeepFrames = 120;
     static constexpr std::uint64_t kAheadKeepFrames = 600;
+    static constexpr std::uint64_t kEvictEvery = 16;
     // The note a scene's textures are kept in.
     static std::string SceneNoteName(int buildIndex);
     // The disk cache's entries of the pictures a scene's note names, to preload at start-up.

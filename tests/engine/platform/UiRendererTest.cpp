@@ -778,6 +778,29 @@ TEST_F(PlatformUiRenderer, OnceEveryFewDrawsWhatAFrameHasQueuedIsSent) {
     EXPECT_EQ(queuedAtSends, everyFew);
 }
 
+TEST_F(PlatformUiRenderer, WhatIsKeptUndrawnLongEnoughGoesOnceEveryFewDraws) {
+    GameObject* label = World::Current().CreateObject("label");
+    label->transform().Place({0.5f, 0.5f}, {0, 0}, {300, 200});
+    label->AddComponent<Text>()->SetText(u"\u0633\u0644\u0627\u0645");
+    SoftwareScreen output;
+    ASSERT_NE(output.renderer, nullptr) << SDL_GetError();
+    UiRenderer ui(output.renderer);
+    ui.Draw(World::Current());
+    ASSERT_EQ(ui.CachedTextureCount(), 1u);
+    label->SetActive(false);
+    for (std::uint64_t i = 0; i < UiRenderer::kKeepFrames; ++i) {
+        ui.Draw(World::Current());
+    }
+    EXPECT_EQ(ui.CachedTextureCount(), 1u) << "kept for its frames";
+    for (std::uint64_t i = 0; i < UiRenderer::kEvictEvery; ++i) {
+        ui.Draw(World::Current());
+    }
+    EXPECT_EQ(ui.CachedTextureCount(), 0u) << "gone with the next sweep";
+    label->SetActive(true);
+    ui.Draw(World::Current());
+    EXPECT_EQ(ui.LastShapedLines(), 1u) << "its measure went with it";
+}
+
 TEST_F(PlatformUiRenderer, AScaledPictureIsMadeOnceAtItsSizeAtRestAndDrawnScaled) {
     UseOwnAssets();
     WritePicture("full.svg", kWhiteSquare);
