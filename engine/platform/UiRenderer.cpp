@@ -1746,6 +1746,41 @@ std::optional<UiRenderer::TextLayout> UiRenderer::LayOut(const Text& text, const
     return layout;
 }
 
+const UiRenderer::DrawnLayout* UiRenderer::LayOutDrawn(const Text& text, const Rect& r,
+                                                       float sizeScale, float slackScale) {
+    auto found = layouts_.find(&text);
+    if (found != layouts_.end()) {
+        DrawnLayout& kept = found->second;
+        if (kept.text == text.shownText() && kept.fontSize == text.fontSize() &&
+            kept.bold == text.bold() && kept.shapes == digitShapes_ && kept.width == r.width &&
+            kept.sizeScale == sizeScale && kept.slackScale == slackScale) {
+            kept.lastDraw = drawCount_;
+            return &kept;
+        }
+    }
+    std::optional<TextLayout> layout = LayOut(text, r, sizeScale, slackScale);
+    if (!layout) {
+        if (found != layouts_.end()) {
+            layouts_.erase(found);
+        }
+        return nullptr;
+    }
+    DrawnLayout& made = layouts_[&text];
+    made.text = text.shownText();
+    made.fontSize = text.fontSize();
+    made.bold = text.bold();
+    made.shapes = digitShapes_;
+    made.width = r.width;
+    made.sizeScale = sizeScale;
+    made.slackScale = slackScale;
+    made.lineSkip = TTF_FontLineSkip(layout->font);
+    made.height = TTF_FontHeight(layout->font);
+    made.layout = std::move(*layout);
+    made.layout.font = nullptr;  // fonts may close; the lines are what is kept
+    made.lastDraw = drawCount_;
+    return &made;
+}
+
 int UiRenderer::LineWidth(TTF_Font* font, const std::string& utf8, Fonts::Weight weight,
                           int pixelSize) {
     auto [it, added] =
@@ -1792,18 +1827,17 @@ void UiRenderer::DrawText(const Text& text, const GameObject& object, const Node
                         std::abs(scaleX - restScale) < 1e-3f * restScale;
     const bool rest = node.scaled || atRest;
     const float sizeScale = rest ? restScale : scaleY;
-    std::optional<TextLayout> layout = LayOut(text, r, sizeScale, rest ? restScale : scaleX);
-    if (!layout) {
+    const DrawnLayout* drawn = LayOutDrawn(text, r, sizeScale, rest ? restScale : scaleX);
+    if (!drawn) {
         return;
     }
-    const std::vector<std::string>& lines = layout->lines;
-    const std::vector<int>& widths = layout->widths;
-    TTF_Font* font = layout->font;
-    const Fonts::Weight weight = layout->weight;
-    const int pixelSize = layout->pixelSize;
+    const std::vector<std::string>& lines = drawn->layout.lines;
+    const std::vector<int>& widths = drawn->layout.widths;
+    const Fonts::Weight weight = drawn->layout.weight;
+    const int pixelSize = drawn->layout.pixelSize;
 
-    const float lineSkip = TTF_FontLineSkip(font) / sizeScale;
-    const float lineHeight = TTF_FontHeight(font) / sizeScale;
+    const float lineSkip = drawn->lineSkip / sizeScale;
+    const float lineHeight = drawn->height / sizeScale;
     const float blockHeight = lineHeight + lineSkip * (lines.size() - 1);
     float top = r.y + r.height / 2 + blockHeight / 2;
     // Upright and unstretched: whole pixels, so glyphs are copied one to one and stay crisp.
@@ -2094,6 +2128,9 @@ void UiRenderer::Evict() {
     if (drawCount_ % kEvictEvery != 0 && !tooMany && !full) {
         return;
     }
+    std::erase_if(layouts_, [&](const auto& entry) {
+        return drawCount_ - entry.second.lastDraw > kKeepFrames;
+    });
     for (auto it = widths_.begin(); it != widths_.end();) {
         const std::uint64_t age = drawCount_ - it->second.lastDraw;
         const bool kept = drawCount_ <= it->second.keepUntil;

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -255,6 +256,24 @@ private:
     };
     std::optional<TextLayout> LayOut(const Text& text, const Rect& r, float sizeScale,
                                      float slackScale);
+    // LayOut of a label drawn, kept while its text, size and room stay as they were (splitting
+    // and measuring every label again was a third of a frame's walk); null when it cannot be
+    // laid out. The font's line skip and height come with it.
+    struct DrawnLayout {
+        std::u16string text;
+        float fontSize = 0;
+        bool bold = false;
+        DigitShapes shapes = DigitShapes::AsGiven;
+        float width = 0;
+        float sizeScale = 0;
+        float slackScale = 0;
+        TextLayout layout;
+        int lineSkip = 0;
+        int height = 0;
+        std::uint64_t lastDraw = 0;
+    };
+    const DrawnLayout* LayOutDrawn(const Text& text, const Rect& r, float sizeScale,
+                                   float slackScale);
     // The picture drawn at width x height pixels; with a window (in its own units, from its
     // top-left corner, y down), only that part of it. A texture is made with the filter its
     // first draw takes (see Filter), so that it needs no change then.
@@ -332,6 +351,9 @@ private:
         std::uint64_t keepUntil = 0;  // measured ahead: kept unused until this draw
     };
     std::map<std::tuple<std::string, int, int>, Measured> widths_;
+    // By label; never dereferenced: another label made where a destroyed one was is only
+    // matched when it would lay out the same.
+    std::unordered_map<const Text*, DrawnLayout> layouts_;
     std::size_t shapedLines_ = 0;                // of the Draw in progress or the last one
     std::size_t renderedLines_ = 0;              // likewise
     std::size_t panelPictures_ = 0;              // likewise

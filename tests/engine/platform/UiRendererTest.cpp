@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -1336,6 +1337,53 @@ TEST_F(PlatformUiRenderer, ALineIsShapedOnceWhileItIsShownAndDrawsTheSameFromIts
             EXPECT_EQ(ink() == firstInk, step.sameInkAsFirst);
         }
     }
+}
+
+TEST_F(PlatformUiRenderer, ALabelIsLaidOutAgainWhenAnythingItsLayoutHangsOnChanges) {
+    GameObject* label = World::Current().CreateObject("label");
+    label->transform().Place({0.5f, 0.5f}, {0, 0}, {700, 200});
+    Text* text = label->AddComponent<Text>();
+    text->SetText(u"\u0633\u0644\u0627\u0645 12");
+    text->SetFontSize(80);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"another text", [&] { text->SetText(u"\u0628\u0627\u063a\u0647\u0627 34"); }},
+        {"a smaller size", [&] { text->SetFontSize(60); }},
+        {"bold", [&] { text->SetBold(true); }},
+        {"too little room for its size",
+         [&] {
+             label->transform().Place({0.5f, 0.5f}, {0, 0}, {160, 200});
+         }},
+        {"Persian digits", [] { UiRenderer::SetDigitShapes(UiRenderer::DigitShapes::Persian); }},
+        {"grown by half",
+         [&] {
+             label->transform().SetLocalScale({1.5f, 1.5f, 1});
+         }},
+        {"back at rest",
+         [&] {
+             label->transform().SetLocalScale({1, 1, 1});
+         }},
+    };
+    auto pixels = [](const SoftwareScreen& screen) {
+        const auto* first = static_cast<const std::uint32_t*>(screen.surface->pixels);
+        return std::vector<std::uint32_t>(first, first + screen.surface->w * screen.surface->h);
+    };
+    SoftwareScreen output;
+    ASSERT_NE(output.renderer, nullptr) << SDL_GetError();
+    UiRenderer ui(output.renderer);
+    ui.Draw(World::Current());
+    for (const Case& c : cases) {
+        c.change();
+        ui.Draw(World::Current());
+        SoftwareScreen fresh;
+        UiRenderer firstDraw(fresh.renderer);
+        firstDraw.Draw(World::Current());
+        EXPECT_TRUE(pixels(output) == pixels(fresh)) << c.what;
+    }
+    UiRenderer::SetDigitShapes(UiRenderer::DigitShapes::AsGiven);
 }
 
 TEST_F(PlatformUiRenderer, APanelThatComesLaterIsMadeWhileItWaitsAndItsEntranceMakesNothingNew) {
