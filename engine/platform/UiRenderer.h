@@ -257,8 +257,8 @@ private:
     std::optional<TextLayout> LayOut(const Text& text, const Rect& r, float sizeScale,
                                      float slackScale);
     // LayOut of a label drawn, kept while its text, size and room stay as they were (splitting
-    // and measuring every label again was a third of a frame's walk); null when it cannot be
-    // laid out. The font's line skip and height come with it.
+    // and measuring every label again was about a quarter of the walk that records a fading
+    // panel); null when it cannot be laid out. The font's line skip and height come with it.
     struct DrawnLayout {
         std::u16string text;
         float fontSize = 0;
