@@ -192,9 +192,12 @@ std::optional<Vec2> NaturalSize(const SvgRoot& root) {
     return std::nullopt;
 }
 
-// The same picture cut to `window` (in its own units, from its top-left corner, y down): the
-// root element sized to the window with a viewBox onto that part, so that only it is drawn.
-std::string CutSvg(std::string_view text, const SvgRoot& root, Vec2 natural, const Rect& window) {
+// The part `window` of the picture (in its own units, from its top-left corner, y down) over
+// exactly width x height pixels: the root element sized so, with a viewBox onto that part and no
+// kept aspect. SDL_image keeps a picture's own shape, so a picture asked for at another shape
+// came out smaller and was stretched when drawn, blurred and never copied texel for texel.
+std::string FitSvg(std::string_view text, const SvgRoot& root, Vec2 natural, const Rect& window,
+                   int width, int height) {
     std::array<float, 4> box{0, 0, natural.x, natural.y};
     if (const auto numbers = ViewBoxNumbers(root.viewBox)) {
         box = *numbers;
@@ -203,7 +206,7 @@ std::string CutSvg(std::string_view text, const SvgRoot& root, Vec2 natural, con
     const float sy = box[3] / natural.y;
     std::ostringstream attributes;
     attributes.imbue(std::locale::classic());
-    attributes << " width=\"" << window.width << "\" height=\"" << window.height << "\" viewBox=\""
+    attributes << " width=\"" << width << "\" height=\"" << height << "\" viewBox=\""
                << box[0] + window.x * sx << ' ' << box[1] + window.y * sy << ' '
                << window.width * sx << ' ' << window.height * sy
                << "\" preserveAspectRatio=\"none\"";
@@ -216,6 +219,13 @@ std::string CutSvg(std::string_view text, const SvgRoot& root, Vec2 natural, con
     }
     out.append(text.substr(at));
     return out;
+}
+
+// Whether SDL_image, keeping the shape of `natural`, would make other than width x height.
+bool KeepsAnotherShape(Vec2 natural, int width, int height) {
+    const float scale = std::min(width / natural.x, height / natural.y);
+    return std::abs(natural.x * scale - width) > 0.5f ||
+           std::abs(natural.y * scale - height) > 0.5f;
 }
 
 // Hands a freshly rasterised picture to the disk cache, as rows of RGBA bytes.
@@ -1601,8 +1611,9 @@ UiRenderer::Cached* UiRenderer::PictureFor(const Image& image, const SpritePtr& 
     if (pixelsX < 0.5f || pixelsY < 0.5f) {
         return nullptr;
     }
-    int w = static_cast<int>(std::ceil(pixelsX - 0.01f));
-    int h = static_cast<int>(std::ceil(pixelsY - 0.01f));
+    // The nearest whole size, within half a pixel of the drawn one: copied texel for texel.
+    int w = static_cast<int>(std::lround(pixelsX));
+    int h = static_cast<int>(std::lround(pixelsY));
     const float restX = canvasToPixels_ ? r.width * std::abs(canvasToPixels_->a) : pixelsX;
     const float restY = canvasToPixels_ ? r.height * std::abs(canvasToPixels_->d) : pixelsY;
     // The end of a scale tween leaves a hair of scale, too little to count as scaled but
@@ -1612,11 +1623,11 @@ UiRenderer::Cached* UiRenderer::PictureFor(const Image& image, const SpritePtr& 
         // Being scaled (by a tween, mostly: a panel popping in, coins pulsing): the picture at
         // its size at rest, drawn scaled. A rasterisation a size took up to 20 ms, too long for
         // a frame of the animation.
-        w = static_cast<int>(std::ceil(restX - 0.01f));
-        h = static_cast<int>(std::ceil(restY - 0.01f));
-        if (w < 1 || h < 1) {
-            return nullptr;
-        }
+        w = static_cast<int>(std::lround(restX));
+        h = static_cast<int>(std::lround(restY));
+    }
+    if (w < 1 || h < 1) {
+        return nullptr;
     }
     std::optional<Rect> window;
     if (image.type() == Image::Type::Cropped) {
@@ -1959,13 +1970,14 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
         } else if (!SvgHasSize(text)) {
             refused = "no <svg> element with a positive width and height or viewBox";
         } else {
+            // Cut to its window, or stretched to a rectangle of another shape: made at the
+            // size it is drawn.
             std::string cut;
-            if (window) {
-                const std::optional<SvgRoot> root = ParseSvgRoot(text);
-                const std::optional<Vec2> natural = root ? NaturalSize(*root) : std::nullopt;
-                if (root && natural) {
-                    cut = CutSvg(text, *root, *natural, *window);
-                }
+            const std::optional<SvgRoot> root = ParseSvgRoot(text);
+            const std::optional<Vec2> natural = root ? NaturalSize(*root) : std::nullopt;
+            if (natural && (window || KeepsAnotherShape(*natural, width, height))) {
+                cut = FitSvg(text, *root, *natural,
+                             window ? *window : Rect{0, 0, natural->x, natural->y}, width, height);
             }
             // The cache knows the picture by the text rasterised, the cut included.
             const std::string& svgText = cut.empty() ? text : cut;

@@ -918,6 +918,64 @@ TEST_F(PlatformUiRenderer, APictureAtItsOwnSizeIsCopiedTexelForTexelWhileAScaled
     EXPECT_EQ(ui.CachedTextureCount(), 1u);
 }
 
+// A picture is made at the size it is drawn, whatever its own shape: stretched, it was made at
+// its own shape and blurred by being drawn larger; a hair off a whole size, it was made a pixel
+// too large and blended down.
+TEST_F(PlatformUiRenderer, APictureIsMadeAtTheShapeItIsDrawnAndCopiedTexelForTexel) {
+    std::string stripes = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>";
+    for (int x = 0; x < 10; ++x) {
+        stripes += "<rect x='" + std::to_string(x) + "' y='0' width='1' height='10' fill='" +
+                   (x % 2 ? "#0000ff" : "#ff0000") + "'/>";
+    }
+    UseOwnAssets();
+    WritePicture("stripes.svg", stripes + "</svg>");
+    struct Case {
+        const char* what;
+        Vec2 centre;
+        Vec2 size;
+        int stripeWidth;
+    };
+    const Case cases[] = {
+        {"stretched to twice its width", {-200, 300}, {20, 10}, 2},
+        {"squeezed to half its height", {0, 0}, {10, 5}, 1},
+        {"two fifths of a pixel wider than its own size", {200, -300}, {10.4f, 10}, 1},
+    };
+    const SpritePtr sprite = Sprite::Get("pictures/stripes.svg");
+    for (const Case& c : cases) {
+        Box(c.centre, c.size, Color::White())->GetComponent<Image>()->SetSprite(sprite);
+    }
+    GlScreen output;
+    ASSERT_NE(output.renderer, nullptr) << SDL_GetError();
+    UiRenderer ui(output.renderer);
+    ui.Draw(World::Current());
+    const std::unique_ptr<Picture> shot = output.Read();
+    ASSERT_TRUE(shot->ok());
+    ::unsetenv("TIRVANDEL_ASSETS");
+    for (const Case& c : cases) {
+        // Runs of pure red or blue along the middle row; anything else inside the picture is a
+        // blend of neighbouring stripes.
+        std::vector<int> runs;
+        bool lastRed = false;
+        for (int x = X(c.centre.x - c.size.x); x <= X(c.centre.x + c.size.x); ++x) {
+            const Rgba got = shot->At(x, Y(c.centre.y));
+            const bool red = Near(got, kRed, 8), blue = Near(got, kBlue, 8);
+            if (!red && !blue) {
+                EXPECT_TRUE(Near(got, kWhite, 8)) << c.what << ", x " << x << ": " << got;
+                lastRed = false;
+                runs.push_back(0);
+                continue;
+            }
+            if (runs.empty() || runs.back() == 0 || red != lastRed) {
+                runs.push_back(0);
+            }
+            ++runs.back();
+            lastRed = red;
+        }
+        std::erase(runs, 0);
+        EXPECT_EQ(runs, std::vector<int>(10, c.stripeWidth)) << c.what;
+    }
+}
+
 // An opaque picture drawn opaque replaces what is below it instead of blending with it, which
 // must not change a pixel: not when the same texture is drawn translucent in the same frame,
 // nor for a picture with a transparent hole, nor in a button that cannot be pressed.
