@@ -45,6 +45,17 @@ constexpr const char* kFramed =
     "<rect width='400' height='400' fill='#00ff00'/>"
     "<rect x='100' y='100' width='200' height='200' fill='#0000ff'/></svg>";
 
+// Ten stripes a pixel wide, red and blue, on a 10 x 10 picture: any blending of neighbours shows
+// as purple.
+std::string Stripes() {
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>";
+    for (int x = 0; x < 10; ++x) {
+        svg += "<rect x='" + std::to_string(x) + "' y='0' width='1' height='10' fill='" +
+               (x % 2 ? "#0000ff" : "#ff0000") + "'/>";
+    }
+    return svg + "</svg>";
+}
+
 // Colour c at opacity a over white, as 8-bit channels.
 Rgba OverWhite(Color c, float a) {
     auto channel = [a](float v) { return static_cast<int>(std::lround((v * a + (1 - a)) * 255)); };
@@ -870,14 +881,8 @@ struct GlScreen {
 };
 
 TEST_F(PlatformUiRenderer, APictureAtItsOwnSizeIsCopiedTexelForTexelWhileAScaledOneIsBlended) {
-    // Stripes a pixel wide, red and blue: any blending of neighbours shows as purple.
-    std::string stripes = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>";
-    for (int x = 0; x < 10; ++x) {
-        stripes += "<rect x='" + std::to_string(x) + "' y='0' width='1' height='10' fill='" +
-                   (x % 2 ? "#0000ff" : "#ff0000") + "'/>";
-    }
     UseOwnAssets();
-    WritePicture("stripes.svg", stripes + "</svg>");
+    WritePicture("stripes.svg", Stripes());
     const SpritePtr sprite = Sprite::Get("pictures/stripes.svg");
     // The scaled one is drawn first, from the same texture, so the unscaled one's filter must
     // not reach back to it.
@@ -922,13 +927,8 @@ TEST_F(PlatformUiRenderer, APictureAtItsOwnSizeIsCopiedTexelForTexelWhileAScaled
 // its own shape and blurred by being drawn larger; a hair off a whole size, it was made a pixel
 // too large and blended down.
 TEST_F(PlatformUiRenderer, APictureIsMadeAtTheShapeItIsDrawnAndCopiedTexelForTexel) {
-    std::string stripes = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>";
-    for (int x = 0; x < 10; ++x) {
-        stripes += "<rect x='" + std::to_string(x) + "' y='0' width='1' height='10' fill='" +
-                   (x % 2 ? "#0000ff" : "#ff0000") + "'/>";
-    }
     UseOwnAssets();
-    WritePicture("stripes.svg", stripes + "</svg>");
+    WritePicture("stripes.svg", Stripes());
     struct Case {
         const char* what;
         Vec2 centre;
