@@ -938,7 +938,7 @@ TEST_F(PlatformUiRenderer, APictureIsMadeAtTheShapeItIsDrawnAndCopiedTexelForTex
     const Case cases[] = {
         {"stretched to twice its width", {-200, 300}, {20, 10}, 2},
         {"squeezed to half its height", {0, 0}, {10, 5}, 1},
-        {"two fifths of a pixel wider than its own size", {200, -300}, {10.4f, 10}, 1},
+        {"two fifths of a pixel larger than its own size", {200, -300}, {10.4f, 10.4f}, 1},
     };
     const SpritePtr sprite = Sprite::Get("pictures/stripes.svg");
     for (const Case& c : cases) {
