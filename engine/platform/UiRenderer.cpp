@@ -137,16 +137,12 @@ std::optional<SvgRoot> ParseSvgRoot(std::string_view text) {
     return root;
 }
 
-// True when the text's root <svg> element gives the picture a size. SDL_image 2.6 leaks what it
-// parsed of a picture without one, so such a file is refused before it gets there.
-bool SvgHasSize(std::string_view text) {
-    const std::optional<SvgRoot> root = ParseSvgRoot(text);
-    if (!root) {
-        return false;
-    }
-    const bool box = root->viewBox && PositiveViewBox(*root->viewBox);
-    return (root->width ? PositiveLength(*root->width) : box) &&
-           (root->height ? PositiveLength(*root->height) : box);
+// True when the root <svg> element gives the picture a size. SDL_image 2.6 leaks what it parsed
+// of a picture without one, so such a file is refused before it gets there.
+bool SvgHasSize(const SvgRoot& root) {
+    const bool box = root.viewBox && PositiveViewBox(*root.viewBox);
+    return (root.width ? PositiveLength(*root.width) : box) &&
+           (root.height ? PositiveLength(*root.height) : box);
 }
 
 // A plain number of user units ("1080" or "1080px"), else nothing.
@@ -194,8 +190,8 @@ std::optional<Vec2> NaturalSize(const SvgRoot& root) {
 
 // The part `window` of the picture (in its own units, from its top-left corner, y down) over
 // exactly width x height pixels: the root element sized so, with a viewBox onto that part and no
-// kept aspect. SDL_image keeps a picture's own shape, so a picture asked for at another shape
-// came out smaller and was stretched when drawn, blurred and never copied texel for texel.
+// kept aspect. SDL_image keeps a picture's own shape: asked for at another, it would make the
+// picture smaller, to be stretched when drawn, blurred and never copied texel for texel.
 std::string FitSvg(std::string_view text, const SvgRoot& root, Vec2 natural, const Rect& window,
                    int width, int height) {
     std::array<float, 4> box{0, 0, natural.x, natural.y};
@@ -1965,16 +1961,16 @@ UiRenderer::Cached* UiRenderer::Picture(const std::string& assetPath, int width,
         std::ifstream in(path, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in),
                                std::istreambuf_iterator<char>()};
+        const std::optional<SvgRoot> root = ParseSvgRoot(text);
         if (!in && !in.eof()) {
             refused = "cannot read the file";
-        } else if (!SvgHasSize(text)) {
+        } else if (!root || !SvgHasSize(*root)) {
             refused = "no <svg> element with a positive width and height or viewBox";
         } else {
             // Cut to its window, or stretched to a rectangle of another shape: made at the
             // size it is drawn.
             std::string cut;
-            const std::optional<SvgRoot> root = ParseSvgRoot(text);
-            const std::optional<Vec2> natural = root ? NaturalSize(*root) : std::nullopt;
+            const std::optional<Vec2> natural = NaturalSize(*root);
             if (natural && (window || KeepsAnotherShape(*natural, width, height))) {
                 cut = FitSvg(text, *root, *natural,
                              window ? *window : Rect{0, 0, natural->x, natural->y}, width, height);
